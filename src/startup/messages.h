@@ -1,0 +1,54 @@
+#pragma once
+// Message texts: every text the user sees has a number (1..255) and a built-in default;
+// a message catalogue beside the program can replace it, and the block being installed
+// can replace messages 61, 71 and 102.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvant {
+
+// What LookupMessage returns when the catalogue is not loaded or lacks the number.
+inline constexpr std::string_view kMessageNotFound = "\xFE";
+
+struct CatalogEntry {
+  uint8_t number = 0;
+  std::string text;  // at most 251 bytes, may be empty
+};
+
+struct MessageCatalog {
+  bool loaded = false;
+  std::vector<CatalogEntry> entries;  // numbers strictly increasing
+};
+
+// The texts of the current block that replace messages while they are non-empty.
+struct BlockMessageTexts {
+  std::string block_done;  // replaces 71
+  std::string skip;        // replaces 61
+  std::string abort;       // replaces 102
+};
+
+class Messages {
+ public:
+  MessageCatalog catalog;
+  uint8_t font_kind = 0;  // FontKind: 1 plain letters, 2 Kamenicky code page, else as stored
+  BlockMessageTexts block_texts;
+
+  // The raw catalogue text for the number, or kMessageNotFound.
+  std::string LookupMessage(uint16_t number) const;
+
+  // The displayed text: block text, catalogue text or default; recoded by FontKind;
+  // "\13" -> CR, "|" -> 3, the first "$" -> argument (never recoded or scanned); cut at 255.
+  std::string FormatMessage(std::string_view default_text, uint16_t number,
+                            std::string_view argument = {}) const;
+
+  // Recodes a text in place according to FontKind.
+  void ConvertCharset(std::string& text) const;
+
+  // A message is switched off by an empty catalogue entry.
+  bool SwitchedOff(uint16_t number) const { return LookupMessage(number).empty(); }
+};
+
+}  // namespace korvant
