@@ -2,66 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/lzhuf_bits.h"
+
 #include <string>
 #include <vector>
 
 namespace korvant {
 namespace {
 
-// Streams are written here as strings of '0' and '1', in the order the decoder reads them.
-// A code of the starting tree follows from its shape: node 314 + m joins the nodes 2m and
-// 2m + 1 (bit 0 for the even one), up to the root 626.
-std::string StartCode(unsigned position) {
-  std::string code;
-  for (unsigned node = position; node != kRoot; node = kSymbolCount + node / 2) {
-    code.insert(code.begin(), node % 2 ? '1' : '0');
-  }
-  return code;
-}
-
-// Upper six bits of a distance in its prefix code (as the decoding tables give it), then
-// the lower six bits.
-std::string DistanceCode(unsigned distance) {
-  static const struct { unsigned first_index, length; } kFirst[] = {
-      {0, 3}, {32, 4}, {48, 4}, {64, 4}};
-  unsigned high = distance >> 6;
-  std::string code;
-  unsigned first_index, length;
-  if (high < 4) {
-    first_index = kFirst[high].first_index;
-    length = kFirst[high].length;
-  } else if (high < 12) {
-    first_index = 80 + (high - 4) * 8, length = 5;
-  } else if (high < 24) {
-    first_index = 144 + (high - 12) * 4, length = 6;
-  } else if (high < 48) {
-    first_index = 192 + (high - 24) * 2, length = 7;
-  } else {
-    first_index = 240 + (high - 48), length = 8;
-  }
-  for (unsigned b = 0; b < length; ++b) code += (first_index >> (7 - b)) & 1 ? '1' : '0';
-  for (int b = 5; b >= 0; --b) code += (distance >> b) & 1 ? '1' : '0';
-  return code;
-}
-
-std::vector<uint8_t> Bytes(const std::string& bits, char pad = '0') {
-  std::string padded = bits;
-  while (padded.size() % 8 != 0) padded += pad;
-  std::vector<uint8_t> bytes;
-  for (std::size_t i = 0; i < padded.size(); i += 8) {
-    bytes.push_back(static_cast<uint8_t>(std::stoi(padded.substr(i, 8), nullptr, 2)));
-  }
-  return bytes;
-}
-
 std::string Decode(const std::vector<uint8_t>& stream, int32_t length) {
   std::vector<uint8_t> out = DecodeInMemory(stream, length);
   return std::string(out.begin(), out.end());
 }
 
-// The first 'A' is at its starting place; the second has swapped with the last leaf (313);
-// the third with the last internal node of count 2 (469). 'B' has not moved.
-const std::string kAAAB = StartCode('A') + StartCode(313) + StartCode(469) + StartCode('B');
+const std::string kAAAB = AaabBits();
 
 TEST(LzhufDecoderTest, HandWrittenStreams) {
   struct Case { const char* what; std::string bits; std::string expected; };
