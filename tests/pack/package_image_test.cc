@@ -1,0 +1,192 @@
+#include "pack/package_image.h"
+
+#include <gtest/gtest.h>
+
+#include "support/package_bytes.h"
+
+namespace korvant {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Image(const PackageSpec& spec) {
+  PackageImage image;
+  std::string error;
+  EXPECT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  return image.bytes;
+}
+
+const std::string kEmptyPackageHeader =
+    "3.10"s + Le32(0) + "\x00"s    // version, overall total, font kind 0: no font follows
+    + Le32(0)                      // no background picture
+    + "\x00"s + Le16(0)            // help name empty, then a help blob of size 0
+    + "\x00\x00"s                  // help options, auto start
+    + std::string(19, '\0');
+
+TEST(PackageImageTest, TheSmallestPackageByteForByte) {
+  PackageSpec spec;
+  BlockSpec& block = spec.blocks.emplace_back();
+  block.title = "T";
+  block.target_dir = "C:\\X";
+  const std::string expected = kEmptyPackageHeader +
+      "\xFE\x20\xFE\x20"s + Le32(0)    // block mark, block total
+      + "\x01T"s                       // title
+      + "\x00\x00"s                    // upgrade text, name
+      + "\x04" "C:\\X"s                // target directory
+      + "\x00\x00\x00\x00"s            // condition, list file, external command, reserved
+      + Le16(0) + Le32(0)              // FILES value, required space
+      + "\x00\x00\x00"s                // flags, flags 2, help options
+      + std::string(8, '\0')           // four absent string lists
+      + std::string(8, '\0')           // four empty raw texts
+      + Le16(0)                        // banner: size 0
+      + "\x00"s + Le16(0)              // help name empty, help blob of size 0
+      + "\x00"s;                       // no output file; the last block ends with the package
+  EXPECT_EQ(Image(spec), expected);
+
+  // The older layout has no upgrade text, name, condition or second flag byte.
+  spec.version = "3.00";
+  const std::string older = "3.00"s + kEmptyPackageHeader.substr(4) +
+      "\xFE\x20\xFE\x20"s + Le32(0) + "\x01T"s + "\x04" "C:\\X"s + "\x00\x00\x00"s + Le16(0) +
+      Le32(0) + "\x00\x00"s + std::string(16, '\0') + Le16(0) + "\x00"s + Le16(0) + "\x00"s;
+  EXPECT_EQ(Image(spec), older);
+}
+
+TEST(PackageImageTest, EveryHeaderFieldInItsPlace) {
+  PackageSpec spec;
+  spec.overall_total = 123456;
+  spec.font_kind = 3;
+  spec.font = std::string(7680, '\x18');
+  spec.background = std::string(kBackgroundPictureSize, '\x1F');
+  spec.help = {"", "General help\rsecond line"};
+  spec.help_options = 2;
+  spec.auto_start = 1;
+  BlockSpec& block = spec.blocks.emplace_back();
+  block.block_total = 999;
+  block.title = "Z\xA0klad";  // "Základ"
+  block.upgrade_text = "upgrade";
+  block.name = "BASE";
+  block.target_dir = "C:\\DEMO";
+  block.condition = "NOT OLD";
+  block.dir_list_file = "DIRS.LST";
+  block.external_command = "SETUP.BAT";
+  block.reserved = "r";
+  block.files_value = 40;
+  block.required_space = 2048;
+  block.flags = 0x84;
+  block.flags2 = 0x05;
+  block.help_options = 2;
+  block.additional_files = {"README.TXT", "SUB\\A.TXT"};
+  block.upgrade_files = {"|OLD.EXE"};
+  block.conflict_files = {"BAD.EXE"};
+  block.delete_files = {"*.TMP", "X?.BAK"};
+  block.dir_prompt_text = "prompt";
+  block.block_done_text = "done";
+  block.abort_text = "abort";
+  block.skip_text = "skip";
+  block.banner = "Banner\rtext";
+  block.help = {"BLOCK.HLP", "never written: the name says where the text is"};
+  block.output_file_name = "RUN.BAT";
+  block.output_file_data = "CALL $1\r\n";
+
+  const std::string bytes = Image(spec);
+  ByteCursor c(bytes);
+  EXPECT_EQ(c.Bytes(4), "3.10");
+  EXPECT_EQ(c.Long(), 123456);
+  EXPECT_EQ(c.Byte(), 3);
+  EXPECT_EQ(c.PackedBlob(), spec.font);
+  EXPECT_EQ(c.CompressedItem(kBackgroundPictureSize), spec.background);
+  EXPECT_EQ(c.Counted(), "");
+  EXPECT_EQ(c.PackedBlob(), spec.help.text);
+  EXPECT_EQ(c.Byte(), 2);
+  EXPECT_EQ(c.Byte(), 1);
+  EXPECT_EQ(c.Bytes(19), std::string(19, '\0'));
+
+  EXPECT_EQ(c.Bytes(4), "\xFE\x20\xFE\x20");
+  EXPECT_EQ(c.Long(), 999);
+  for (const char* text : {"Z\xA0klad", "upgrade", "BASE", "C:\\DEMO", "NOT OLD", "DIRS.LST", "SETUP.BAT", "r"}) {
+    EXPECT_EQ(c.Counted(), text);
+  }
+  EXPECT_EQ(c.Word(), 40);
+  EXPECT_EQ(c.Long(), 2048);
+  EXPECT_EQ(c.Byte(), 0x84);
+  EXPECT_EQ(c.Byte(), 0x05);
+  EXPECT_EQ(c.Byte(), 2);
+  EXPECT_EQ(c.StringList(), block.additional_files);
+  EXPECT_EQ(c.StringList(), block.upgrade_files);
+  EXPECT_EQ(c.StringList(), block.conflict_files);
+  EXPECT_EQ(c.StringList(), block.delete_files);
+  for (const char* text : {"prompt", "done", "abort", "skip"}) EXPECT_EQ(c.RawText(), text);
+  EXPECT_EQ(c.PackedBlob(), block.banner);
+  EXPECT_EQ(c.Counted(), "BLOCK.HLP");  // no blob follows a help name
+  EXPECT_EQ(c.Counted(), "RUN.BAT");
+  EXPECT_EQ(c.PackedBlob(), block.output_file_data);
+  EXPECT_TRUE(c.at_end());
+  EXPECT_FALSE(c.failed());
+}
+
+TEST(PackageImageTest, CommandStreamsFilesPatchesAndTotals) {
+  PackageSpec spec;
+  BlockSpec& first = spec.blocks.emplace_back();
+  first.title = "A";
+  first.stream = {EnterSubdir{"SUB"},
+                  PackedFile{"BIG.DAT", 0x21, 0x58A16000, std::string(8192, 'b'), FilePatch{2, "xyz"}},
+                  LeaveSubdir{}, PackedFile{"E", 0x20, 0x12345678, "", std::nullopt}};
+  BlockSpec& second = spec.blocks.emplace_back();
+  second.title = "B";
+  second.stream = {RawStreamBytes{"\xFE" "X"}};
+
+  PackageImage image;
+  std::string error;
+  ASSERT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  ByteCursor c(image.bytes);
+  c.Bytes(4);
+  // 8192 bytes count as 12288 and the empty file as 4096.
+  EXPECT_EQ(c.Long(), 12288 + 4096);
+  EXPECT_EQ(image.block_sizes, (std::vector<int32_t>{12288 + 4096, 0}));
+  c.Bytes(kEmptyPackageHeader.size() - 8);
+  EXPECT_EQ(c.offset(), static_cast<std::size_t>(image.block_offsets[0]));
+  c.Bytes(4);
+  EXPECT_EQ(c.Long(), 8192);  // the block total is the plain sum of the lengths
+  c.Bytes(40);  // the rest of a 48-byte header whose only text is the one-letter title
+
+  EXPECT_EQ(c.Bytes(2), "\xFE" "S");
+  EXPECT_EQ(c.Counted(), "SUB");
+  EXPECT_EQ(c.Bytes(2), "\xFE" "F");
+  EXPECT_EQ(c.Bytes(9), "\x21"s + Le32(0x58A16000) + Le32(8192));
+  EXPECT_EQ(c.Bytes(13), "\x07" "BIG.DAT\0\0\0\0\0"s);
+  EXPECT_EQ(c.CompressedItem(8192), std::string(8192, 'b'));
+  EXPECT_EQ(c.Bytes(2 + 4 + 2 + 3), "\xFE" "I"s + Le32(2) + Le16(3) + "xyz");
+  EXPECT_EQ(c.Bytes(2), "\xFE" "N");
+  EXPECT_EQ(c.Bytes(2 + 9 + 13), "\xFE" "F\x20"s + Le32(0x12345678) + Le32(0) + "\x01" "E" + std::string(11, '\0'));
+  EXPECT_EQ(c.Long(), 0);  // an empty file has an empty stream
+  EXPECT_EQ(c.Bytes(2), "\xFE" "E");
+  EXPECT_EQ(c.offset(), static_cast<std::size_t>(image.block_offsets[1]));
+  c.Bytes(48);
+  EXPECT_EQ(c.Bytes(2), "\xFE" "X");
+  EXPECT_TRUE(c.at_end());
+}
+
+TEST(PackageImageTest, RefusesWhatTheLayoutCannotHold) {
+  struct Case { const char* what; void (*change)(PackageSpec&); const char* message; };
+  const std::vector<Case> cases = {
+      {"short version", [](PackageSpec& s) { s.version = "3.1"; }, "version must have 4"},
+      {"long title", [](PackageSpec& s) { s.blocks[0].title = std::string(256, 'a'); }, "block 1: title is longer than 255"},
+      {"long file name", [](PackageSpec& s) { PackedFile file; file.name = "ABCDEFGHI.TXT"; s.blocks[0].stream = {file}; }, "longer than 12"},
+      {"long raw text", [](PackageSpec& s) { s.blocks[0].skip_text = std::string(70000, 'a'); }, "skip text is longer than 65535"},
+      {"long blob", [](PackageSpec& s) { s.blocks[0].banner = std::string(70000, 'a'); }, "banner is longer than 65535"},
+      {"picture size", [](PackageSpec& s) { s.background = "x"; }, "background picture must have 3680"},
+      {"new field in an old package", [](PackageSpec& s) { s.version = "3.00"; s.blocks[0].name = "N"; }, "need version 3.10"},
+  };
+  for (const Case& c : cases) {
+    PackageSpec spec;
+    spec.blocks.emplace_back();
+    c.change(spec);
+    PackageImage image;
+    std::string error;
+    EXPECT_FALSE(BuildPackageImage(spec, image, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace korvant
