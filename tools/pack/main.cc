@@ -1,0 +1,83 @@
+// korvant-pack: the supplier's tool that builds package volumes and the block catalogue from
+// a manifest.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pack/manifest.h"
+#include "pack/package_writer.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitProblem = 1;
+constexpr int kExitUsage = 2;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: korvant-pack build MANIFEST [--output DIR]\n"
+               "  build   writes the package volumes, the block catalogue and the extra files\n"
+               "          of the manifest into DIR (the current directory by default)\n");
+  return kExitUsage;
+}
+
+int Build(const std::vector<std::string>& args) {
+  std::string manifest;
+  fs::path output = ".";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (args[i].rfind("--output=", 0) == 0) {
+      output = args[i].substr(std::strlen("--output="));
+    } else if (manifest.empty() && args[i].rfind("-", 0) != 0) {
+      manifest = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (manifest.empty()) return Usage();
+
+  PackageSpec spec;
+  std::vector<std::string> problems;
+  if (!ReadManifest(manifest, spec, problems)) {
+    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    return kExitProblem;
+  }
+  std::error_code error_code;
+  fs::create_directories(output, error_code);
+  std::string error;
+  std::vector<fs::path> written;
+  if (!WritePackage(spec, output, error, &written)) {
+    std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
+    return kExitProblem;
+  }
+  for (const fs::path& path : written) {
+    std::printf("%s (%ju bytes)\n", path.string().c_str(), static_cast<uintmax_t>(fs::file_size(path)));
+  }
+  return 0;
+}
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+// Further commands (list, verify, extract) take their place here.
+constexpr Command kCommands[] = {{"build", Build}};
+
+}  // namespace
+}  // namespace korvant
+
+int main(int argc, char** argv) {
+  if (argc < 2) return korvant::Usage();
+  std::vector<std::string> args(argv + 2, argv + argc);
+  for (const korvant::Command& command : korvant::kCommands) {
+    if (std::strcmp(argv[1], command.name) == 0) return command.run(args);
+  }
+  return korvant::Usage();
+}
