@@ -14,7 +14,9 @@ void ManifestProblems::Add(const toml::node* node, const std::string& message) {
 }
 
 void ManifestProblems::Add(std::size_t line, const std::string& message) {
-  list_.push_back(file_ + (line ? ":" + std::to_string(line) : std::string()) + ": " + message);
+  std::string problem = file_;
+  if (line != 0) problem.append(":").append(std::to_string(line));
+  list_.push_back(problem.append(": ").append(message));
 }
 
 TableReader::TableReader(const toml::table& table, std::string where, const std::filesystem::path& base_dir,
