@@ -61,15 +61,18 @@ MessageCatalog ReadMessageCatalog(
   }
 }
 
+MessageCatalog ReadMessageCatalog(DosFile& file) {
+  TextLineReader reader(file);
+  return ReadMessageCatalog([&reader](std::string& line) { return reader.ReadLine(line); });
+}
+
 MessageCatalog LoadMessageCatalog(DosServices& dos, std::string_view program_dir) {
   // Without a program directory the file is looked for in the current one, as the package is.
   std::string path =
       program_dir.empty() ? "KORVANT.MSG" : std::string(program_dir) + "\\KORVANT.MSG";
   DosFile file = dos.Open(path, OpenMode::kReadOnly);
   if (!file.is_open()) return MessageCatalog();
-  TextLineReader reader(file);
-  MessageCatalog catalog =
-      ReadMessageCatalog([&reader](std::string& line) { return reader.ReadLine(line); });
+  MessageCatalog catalog = ReadMessageCatalog(file);
   file.Close();
   return catalog;
 }

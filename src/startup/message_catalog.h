@@ -19,6 +19,9 @@ namespace korvant {
 // otherwise the catalogue is loaded, also when no line defined a message.
 MessageCatalog LoadMessageCatalog(DosServices& dos, std::string_view program_dir);
 
+// Builds a catalogue from an open catalogue file, read from its start.
+MessageCatalog ReadMessageCatalog(DosFile& file);
+
 // Builds a catalogue from the lines `next_line` yields until kEnd; kError leaves it not
 // loaded and drops the lines read before.
 MessageCatalog ReadMessageCatalog(

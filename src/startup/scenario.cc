@@ -59,6 +59,19 @@ std::string SectionName(std::string_view header) {
   return Trim(name.substr(0, name.find(']')));
 }
 
+// The first item is the text up to the first comma as it stands; the rest is trimmed and
+// split the same way.
+StringList SplitFileList(std::string_view line) {
+  StringList items;
+  std::string rest(line);
+  for (std::size_t comma = rest.find(','); comma != std::string::npos; comma = rest.find(',')) {
+    items.emplace_back(std::string_view(rest).substr(0, comma));
+    rest = Trim(std::string_view(rest).substr(comma + 1));
+  }
+  items.emplace_back(rest);
+  return items;
+}
+
 void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
   std::string line = TrimRight(',', Trim(upper_line));
   if (line.empty() || line.find("#D") != std::string::npos) return;
@@ -66,6 +79,8 @@ void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
   if (!section.items) section.items.emplace();
   section.items->insert(section.items->end(), items.begin(), items.end());
 }
+
+}  // namespace
 
 ScenarioIndex ReadScenario(DosFile& file, std::string_view name) {
   ScenarioIndex index;
@@ -85,19 +100,6 @@ ScenarioIndex ReadScenario(DosFile& file, std::string_view name) {
     }
   }
   return index;
-}
-
-}  // namespace
-
-StringList SplitFileList(std::string_view line) {
-  StringList items;
-  std::string rest(line);
-  for (std::size_t comma = rest.find(','); comma != std::string::npos; comma = rest.find(',')) {
-    items.emplace_back(std::string_view(rest).substr(0, comma));
-    rest = Trim(std::string_view(rest).substr(comma + 1));
-  }
-  items.emplace_back(rest);
-  return items;
 }
 
 LoadedScenario LoadScenario(DosServices& dos, std::string_view program_dir,

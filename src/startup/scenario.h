@@ -37,7 +37,8 @@ struct LoadedScenario {
 LoadedScenario LoadScenario(DosServices& dos, std::string_view program_dir,
                             std::string_view scenario_name);
 
-// The items of one file list line of a section, as the scenario's comma rules split it.
-StringList SplitFileList(std::string_view line);
+// Builds the index from an open scenario file, from its start; `name` names the file in
+// the run-time error a failed read ends the program with.
+ScenarioIndex ReadScenario(DosFile& file, std::string_view name);
 
 }  // namespace korvant

@@ -1,5 +1,6 @@
 #include "startup/message_catalog.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -113,8 +114,18 @@ TEST_F(CatalogueFileTest, OnlyCommentsGiveALoadedEmptyCatalogue) {
   EXPECT_TRUE(catalog.entries.empty());
 }
 
-TEST_F(CatalogueFileTest, MissingFileIsNotLoaded) {
+TEST_F(CatalogueFileTest, WithoutProgramDirectoryTheCurrentDirectoryIsUsed) {
+  WriteCatalogue("001 One\r\n");
+  DosServices dos(drives_);
+  EXPECT_EQ(LoadMessageCatalog(dos, "").entries.size(), 1u);
+}
+
+TEST_F(CatalogueFileTest, MissingOrUnreadableFileIsNotLoaded) {
   EXPECT_FALSE(Load().loaded);
+  // A directory opened as a file cannot be read.
+  DosFile directory(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY), dir_.string());
+  ASSERT_TRUE(directory.is_open());
+  EXPECT_FALSE(ReadMessageCatalog(directory).loaded);
 }
 
 TEST_F(CatalogueFileTest, BadInputKeepsTheRules) {

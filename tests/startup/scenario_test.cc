@@ -1,5 +1,6 @@
 #include "startup/scenario.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fatal_error.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -124,6 +126,28 @@ TEST_F(ScenarioTest, WhereTheFileIsLookedFor) {
     if (scenario.index) {
       EXPECT_EQ((*scenario.index)[0].name, c.first_section) << c.name;
     }
+  }
+}
+
+TEST_F(ScenarioTest, WithoutProgramDirectoryABareNameIsLookedForHere) {
+  Write("c/SETUP.SCE", "[C]\nX\n");
+  DosServices dos(drives_);
+  LoadedScenario scenario = LoadScenario(dos, "", "SETUP.SCE");
+  EXPECT_EQ(scenario.name, "SETUP.SCE");
+  ASSERT_TRUE(scenario.index);
+  EXPECT_EQ((*scenario.index)[0].name, "C");
+}
+
+TEST_F(ScenarioTest, ReadErrorEndsTheProgram) {
+  // A directory opened as a file cannot be read.
+  DosFile file(::open((root_ / "a").c_str(), O_RDONLY | O_DIRECTORY), "a");
+  ASSERT_TRUE(file.is_open());
+  try {
+    ReadScenario(file, "A:\\T.SCE");
+    FAIL() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.code(), kRtDiskRead);
+    EXPECT_EQ(error.file(), "A:\\T.SCE");
   }
 }
 
