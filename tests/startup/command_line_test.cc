@@ -45,7 +45,7 @@ TEST_F(CommandLineTest, PackageNames) {
       {"SETUP.EXE", {"C:\\TEMP\\DATA.PAK"}, "A:\\DATA.PAK"},  // its directory is ignored
       {"SETUP.EXE", {"ONE.PAK", "TWO.DAT"}, "A:\\TWO.DAT"},    // the later one wins
       {"SETUP.EXE", {"/sce:typ1.sce"}, "A:\\SETUP1.PAK"},
-      {"SETUP.EXE", {std::string(10000, 'x') + ".PAKAGE"}, "A:\\XXXXXXXX.PAKA"},
+      {"SETUP.EXE", {std::string(10000, 'x') + ".PAKAGE"}, "A:\\XXXXXXXX"},
       {"SETUP.EXE", {std::string("\xFF\x01\x00*?", 5)}, std::string("A:\\\xFF\x01\x00*?", 8)},
   };
   for (const Case& c : cases) {
