@@ -1,12 +1,10 @@
 #include "startup/message_catalog.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
 
 namespace korvant {
 namespace {
@@ -14,23 +12,15 @@ namespace {
 // A drive C: over a fresh temporary directory.
 class CatalogueFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-msg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    drives_.Map('C', dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { drives_.Map('C', temp_.path()); }
 
-  void WriteCatalogue(const std::string& bytes) {
-    std::ofstream(dir_ / "KORVANT.MSG", std::ios::binary) << bytes;
-  }
+  void WriteCatalogue(const std::string& bytes) { temp_.Write("KORVANT.MSG", bytes); }
   MessageCatalog Load() {
     DosServices dos(drives_);
     return LoadMessageCatalog(dos, "C:");
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
   DriveMap drives_;
 };
 
@@ -123,7 +113,7 @@ TEST_F(CatalogueFileTest, WithoutProgramDirectoryTheCurrentDirectoryIsUsed) {
 TEST_F(CatalogueFileTest, MissingOrUnreadableFileIsNotLoaded) {
   EXPECT_FALSE(Load().loaded);
   // A directory opened as a file cannot be read.
-  DosFile directory(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY), dir_.string());
+  DosFile directory(::open(temp_.path().c_str(), O_RDONLY | O_DIRECTORY), "C:\\");
   ASSERT_TRUE(directory.is_open());
   EXPECT_FALSE(ReadMessageCatalog(directory).loaded);
 }

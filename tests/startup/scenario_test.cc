@@ -1,14 +1,13 @@
 #include "startup/scenario.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/fatal_error.h"
+#include "support/temp_dir.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -18,19 +17,13 @@ namespace {
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-sce-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "a");
-    std::filesystem::create_directories(root_ / "c" / "sub");
-    drives_.Map('A', root_ / "a");
-    drives_.Map('C', root_ / "c");
+    std::filesystem::create_directories(temp_.path() / "a");
+    std::filesystem::create_directories(temp_.path() / "c" / "sub");
+    drives_.Map('A', temp_.path() / "a");
+    drives_.Map('C', temp_.path() / "c");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
-  void Write(const std::filesystem::path& relative, const std::string& bytes) {
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& relative, const std::string& bytes) { temp_.Write(relative, bytes); }
   LoadedScenario Load(std::string_view name) {
     DosServices dos(drives_);
     return LoadScenario(dos, "A:", name);
@@ -52,7 +45,7 @@ class ScenarioTest : public ::testing::Test {
     return sections;
   }
 
-  std::filesystem::path root_;
+  testing::TempDir temp_;
   DriveMap drives_;
 };
 
@@ -140,7 +133,7 @@ TEST_F(ScenarioTest, WithoutProgramDirectoryABareNameIsLookedForHere) {
 
 TEST_F(ScenarioTest, ReadErrorEndsTheProgram) {
   // A directory opened as a file cannot be read.
-  DosFile file(::open((root_ / "a").c_str(), O_RDONLY | O_DIRECTORY), "a");
+  DosFile file(::open((temp_.path() / "a").c_str(), O_RDONLY | O_DIRECTORY), "a");
   ASSERT_TRUE(file.is_open());
   try {
     ReadScenario(file, "A:\\T.SCE");
