@@ -37,7 +37,7 @@ class ScenarioLineReader {
     if (pos_ < size_) return true;
     size_ = file_.Read(buffer_, sizeof buffer_);
     pos_ = 0;
-    if (size_ < 0) ThrowFatal(kRtDiskRead, "Disk read error", std::string(name_));
+    if (size_ < 0) ThrowFatal(kRtDiskRead, "cannot read the scenario", std::string(name_));
     return size_ > 0;
   }
 
@@ -82,6 +82,8 @@ void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
 
 }  // namespace
 
+// A section's file list is made of the lines between its header and the next header, so
+// the index and the lists are built in one pass over the file.
 ScenarioIndex ReadScenario(DosFile& file, std::string_view name) {
   ScenarioIndex index;
   ScenarioLineReader reader(file, name);
