@@ -26,7 +26,7 @@ bool OperandTrue(const std::string& name, EntryList list, std::size_t limit) {
 }  // namespace
 
 bool EvalCondition(std::string_view expression, EntryList list, std::size_t limit) {
-  std::string rest = UpperCase(Trim(expression));
+  std::string rest = UpperCase(Trim(CutTo(expression, 255)));
   // Right grouping makes "a AND rest" = a ? rest : false and "a OR rest" = a ? true : rest,
   // so the terms can be taken from left to right until one decides.
   while (true) {

@@ -38,11 +38,15 @@ constexpr CharTable kToPlainLetters = MakeTable({
     {0xEB, 'U'}, {0xEC, 'y'}, {0xED, 'Y'}, {0xFB, 'u'}, {0xFC, 'R'}, {0xFD, 'r'},
 });
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos;
-       pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  std::size_t pos = 0;
+  for (std::size_t found = text.find(from); found != std::string_view::npos;
+       found = text.find(from, pos)) {
+    result.append(text.substr(pos, found - pos)).append(to);
+    pos = found + from.size();
   }
+  return result.append(text.substr(pos));
 }
 
 }  // namespace
@@ -69,11 +73,12 @@ std::string Messages::FormatMessage(std::string_view default_text, uint16_t numb
     if (text == kMessageNotFound) text = CutTo(default_text, 255);
     ConvertCharset(text);
   }
-  ReplaceAll(text, "\\13", "\r");
-  ReplaceAll(text, "|", "\x03");
+  text = ReplaceAll(ReplaceAll(text, "\\13", "\r"), "|", "\x03");
   // The argument goes in last, so that it is shown exactly as given.
   if (std::size_t dollar = text.find('$'); dollar != std::string::npos) {
-    text.replace(dollar, 1, argument.substr(0, 255));
+    std::string with_argument = text.substr(0, dollar);
+    with_argument.append(argument.substr(0, 255)).append(text, dollar + 1);
+    text = std::move(with_argument);
   }
   return CutTo(text, 255);
 }

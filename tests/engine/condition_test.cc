@@ -58,7 +58,7 @@ TEST(EvalConditionTest, WhichEntriesCount) {
 
 TEST(EvalConditionTest, LongLogsAreSearchedWhole) {
   BlockLog log;
-  for (int i = 0; i < 300; ++i) RecordBlock(log, "B" + std::to_string(i), "C:\\X", i == 280);
+  for (int i = 0; i < 300; ++i) RecordBlock(log, 'B' + std::to_string(i), "C:\\X", i == 280);
   EXPECT_TRUE(EvalCondition("B280", log, log.size()));
   EXPECT_FALSE(EvalCondition("B280", log, 280));
 }

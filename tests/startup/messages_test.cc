@@ -124,7 +124,7 @@ TEST(MessageDefaultsTest, EveryUsedNumberHasADefault) {
     EXPECT_EQ(DefaultMessage(number).empty(), has_own_builder || is_unused) << number;
   }
   EXPECT_EQ(DefaultMessage(1), "~\xF0~");
-  EXPECT_EQ(DefaultMessage(16), "\x03" + Cp852("Opravdu instalovat ?"));
+  EXPECT_EQ(DefaultMessage(16), Cp852("\x03Opravdu instalovat ?"));
   EXPECT_EQ(DefaultMessage(12), Cp852("|Nenalezen soubor XXX \r|$\r|instalaci nelze zahájit"));
   EXPECT_EQ(HelpStatusDefault(HelpOpenedFrom::kMessageBoxOrOverview),
             Cp852("Text nápovědy    <ESC> konec"));
