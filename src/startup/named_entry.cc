@@ -17,12 +17,12 @@ std::optional<std::size_t> FindEntry(std::string_view name, EntryList list, std:
 
 CountedString<79> ResolveDirReference(std::string_view text, EntryList list, std::size_t limit) {
   const CountedString<79> reference = text;
-  std::string_view spec = reference;
-  std::size_t close = spec.find('}');
-  if (spec.empty() || spec.front() != '{' || close == std::string_view::npos) return reference;
-  std::optional<std::size_t> found = FindEntry(Trim(spec.substr(1, close - 1)), list, limit);
+  std::string_view ref = reference;
+  std::size_t close = ref.find('}');
+  if (ref.empty() || ref.front() != '{' || close == std::string_view::npos) return reference;
+  std::optional<std::size_t> found = FindEntry(Trim(ref.substr(1, close - 1)), list, limit);
   if (!found) return reference;
-  return std::string(list[*found].dir) + std::string(spec.substr(close + 1));
+  return std::string(list[*found].dir) + std::string(ref.substr(close + 1));
 }
 
 void RecordBlock(BlockLog& log, std::string_view block_name, std::string_view target_dir,
