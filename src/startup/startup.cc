@@ -7,8 +7,12 @@ namespace korvant {
 namespace {
 
 // Reads the scenario named on the command line into the scenario index.
-void LoadScenarioStep(Installer&) {
-  // The scenario reader plugs in here.
+void LoadScenarioStep(Installer& installer) {
+  StartupState& state = installer.startup;
+  LoadedScenario scenario = LoadScenario(installer.dos, state.volume.program_dir, state.scenario_name);
+  state.scenario_name = scenario.name;
+  state.scenario_index = std::move(scenario.index);
+  state.scenario_active = state.scenario_index.has_value();
 }
 
 // Reads the head of the package header (and with it the console font).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos_file.h"
+#include "startup/scenario.h"
 #include "startup/volume_path.h"
 #include "text/counted_string.h"
 
@@ -27,6 +28,7 @@ struct StartupState {
   bool package_open = false;                  // PackageOpen
   DosFile package_file;                       // PackageFile, opened read-only
   CountedString<79> scenario_name;            // ScenarioName, upper case
+  std::optional<ScenarioIndex> scenario_index;  // ScenarioIndex
   bool scenario_active = false;               // ScenarioActive
   std::string help_text;                      // HelpText (16-bit size)
   CountedString<79> help_name;                // HelpName
