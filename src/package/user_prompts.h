@@ -46,4 +46,14 @@ class UserPrompts {
   virtual void HideWaitNotice() = 0;
 };
 
+// The prompts in force before the screen exists: nothing is shown, every question is
+// answered as if the user gave up.
+class NoScreenPrompts : public UserPrompts {
+ public:
+  uint16_t MessageBox(const std::string&, const std::string&, uint16_t) override { return cmCancel; }
+  void Beep(int, int) override {}
+  void ShowWaitNotice(const std::string&) override {}
+  void HideWaitNotice() override {}
+};
+
 }  // namespace korvant

@@ -14,6 +14,8 @@ namespace korvant {
 
 struct Installer {
   explicit Installer(DriveMap drives) : dos(std::move(drives)) {}
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
 
   DosServices dos;
   StartupState startup;
@@ -22,7 +24,8 @@ struct Installer {
   BlockHeader block;  // the current block state
   RunState run;
   // How the installer asks and tells the user; the application sets it (tests set a fake).
-  UserPrompts* prompts = nullptr;
+  NoScreenPrompts no_screen_prompts;
+  UserPrompts* prompts = &no_screen_prompts;
 };
 
 }  // namespace korvant

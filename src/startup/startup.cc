@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "package/package_header.h"
 #include "platform/dos/platform_probe.h"
 #include "startup/command_line.h"
 
@@ -13,11 +14,6 @@ void LoadScenarioStep(Installer& installer) {
   state.scenario_name = scenario.name;
   state.scenario_index = std::move(scenario.index);
   state.scenario_active = state.scenario_index.has_value();
-}
-
-// Reads the head of the package header (and with it the console font).
-void ReadPackageHeadStep(Installer&) {
-  // The package header reader plugs in here.
 }
 
 // Constructs the application, runs its event loop until it ends, destroys it.
@@ -52,7 +48,7 @@ int RunStartupSequence(Installer& installer, std::string_view program_path,
   ParseCommandLine(state, installer.dos, program_path, args);
   LoadScenarioStep(installer);
   if (state.package_open) {
-    ReadPackageHeadStep(installer);
+    ReadPackageHead(installer);
   } else {
     state.help_text = BuiltInHelpNotice();
   }
