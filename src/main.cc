@@ -1,12 +1,8 @@
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "startup/program_entry.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("korvant %s\n", KORVANT_VERSION);
-      return 0;
-    }
-  }
-  return 0;
+  return korvant::ProgramEntry(std::vector<std::string>(argv, argv + argc));
 }
