@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 
+#include "support/temp_dir.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -14,30 +13,21 @@ namespace fs = std::filesystem;
 
 class ManifestTest : public ::testing::Test {
  protected:
-  ManifestTest() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-manifest-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~ManifestTest() override { fs::remove_all(dir_); }
-
-  void WriteFile(const std::string& name, const std::string& text) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void WriteFile(const std::string& name, const std::string& text) { dir_.Write(name, text); }
 
   // The problems of a manifest with this text, joined by new lines.
   std::string Problems(const std::string& text) {
     WriteFile("m.toml", text);
     PackageSpec spec;
     std::vector<std::string> problems;
-    bool ok = ReadManifest(dir_ / "m.toml", spec, problems);
+    bool ok = ReadManifest(dir_.path() / "m.toml", spec, problems);
     std::string joined;
     for (const std::string& p : problems) joined += p.substr(p.find("m.toml")) + "\n";
     EXPECT_EQ(ok, problems.empty());
     return joined;
   }
 
-  fs::path dir_;
+  testing::TempDir dir_;
 };
 
 std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "pack/package_image.h"
 #include "support/package_bytes.h"
+#include "support/temp_dir.h"
 
 namespace korvant {
 namespace {
@@ -15,18 +15,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-pack-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing::TempDir;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,8 +37,8 @@ TEST(PackageWriterTest, VolumeNamesAsTheInstallerLooksForThem) {
 }
 
 TEST(PackageWriterTest, WritesVolumesCatalogueAndExtraFiles) {
-  ScratchDir source, out;
-  std::ofstream(source.path() / "KORVANT.MSG") << "  1 text\r\n";
+  TempDir source, out;
+  source.Write("KORVANT.MSG", "  1 text\r\n");
 
   PackageSpec spec;
   spec.file_name = "DEMO1.PAK";
@@ -97,7 +86,7 @@ TEST(PackageWriterTest, WritesVolumesCatalogueAndExtraFiles) {
 }
 
 TEST(PackageWriterTest, ReportsWhatCannotBeWritten) {
-  ScratchDir out;
+  TempDir out;
   PackageSpec spec;
   spec.blocks.emplace_back();
   std::string error;
