@@ -14,9 +14,9 @@ std::unique_ptr<Screen> MakeScreen(std::string_view text, HeadlessBackend*& back
 
 }  // namespace
 
-ScriptedScreen::ScriptedScreen(std::string_view script)
+ScriptedScreen::ScriptedScreen(std::string_view script, const AppFactory& make_app)
     : screen_(MakeScreen(script, backend_)),
-      app_(std::make_unique<Application>(*screen_)),
+      app_(make_app ? make_app(*screen_) : std::make_unique<Application>(*screen_)),
       ui_{*app_, messages_, &help_text_} {
   app_->Init();
 }

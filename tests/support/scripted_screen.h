@@ -15,6 +15,7 @@
 // A script that does not match (an expect that fails while the program waits for input,
 // input left over when the code returns) fails the test with the screen in the message.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,10 @@ namespace korvant {
 
 class ScriptedScreen {
  public:
-  explicit ScriptedScreen(std::string_view script);
+  using AppFactory = std::function<std::unique_ptr<Application>(Screen&)>;
+
+  // The application is a plain one unless `make_app` builds another; Init() is called on it.
+  explicit ScriptedScreen(std::string_view script, const AppFactory& make_app = nullptr);
 
   Application& app() { return *app_; }
   HeadlessBackend& backend() { return *backend_; }

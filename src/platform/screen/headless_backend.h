@@ -1,6 +1,8 @@
 #pragma once
 // A screen without a terminal: the buffer is all there is, and input comes from a screen
-// script (or from nowhere: waiting for input then fails the run).
+// script (or from nowhere: waiting for input then fails the run). A scripted key or click
+// is handed over only after the program has once looked for input in vain since the last
+// one, so that the program's idle work runs between keys as it does for a person.
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@ class HeadlessBackend : public ScreenBackend {
  private:
   ScriptRunner runner_;
   std::optional<InputEvent> waiting_;
+  bool looked_in_vain_ = false;
   int suspend_count_ = 0;
   int resume_count_ = 0;
 };

@@ -123,6 +123,7 @@ void MenuBar::Track(int first) {
       chosen = GetExtent().Contains(local) ? ItemAt(local.x) : -1;
       break;
     }
+    if (event.what == evCommand && event.command == cmMenu) break;  // F10 again
     if (event.what != evKeyDown) {
       PutEvent(event);  // not the bar's business: handled once the bar is left
       break;
