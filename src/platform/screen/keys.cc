@@ -199,6 +199,11 @@ std::string KeyName(uint16_t code) {
       if (FunctionKey(n, modifiers) == code) return prefix + std::string("F") + std::to_string(n);
     }
   }
+  for (const ModifiedForm& form : kModifiedForms) {
+    std::string base = KeyName(form.key);
+    if (code == form.ctrl << 8) return "Ctrl-" + base;
+    if (code == form.alt << 8) return "Alt-" + base;
+  }
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (AltCode(c) == code) return std::string("Alt-") + c;
     if (CtrlCode(c) == code) return std::string("Ctrl-") + c;

@@ -34,22 +34,33 @@ TerminalStyle StyleForAttribute(uint8_t attribute, ColourDepth depth) {
   return style;
 }
 
-int ColourPairNumber(const TerminalStyle& style, ColourDepth depth) {
+namespace {
+
+int ColourCount(ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::kSixteen: return style.background * 16 + style.foreground + 1;
-    case ColourDepth::kEight: return style.background * 8 + style.foreground + 1;
+    case ColourDepth::kSixteen: return 16;
+    case ColourDepth::kEight: return 8;
     case ColourDepth::kNone: return 0;
   }
   return 0;
 }
 
+}  // namespace
+
+// Pair 0 is the terminal's own white on black and cannot be changed; it stands for that
+// combination, so that N colours need only N x N - 1 pairs (64 pairs are common).
+int ColourPairNumber(const TerminalStyle& style, ColourDepth depth) {
+  int count = ColourCount(depth);
+  if (count == 0) return 0;
+  int index = style.background * count + style.foreground;
+  constexpr int kWhiteOnBlack = 7;
+  if (index == kWhiteOnBlack) return 0;
+  return index < kWhiteOnBlack ? index + 1 : index;
+}
+
 int ColourPairCount(ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::kSixteen: return 256;
-    case ColourDepth::kEight: return 64;
-    case ColourDepth::kNone: return 0;
-  }
-  return 0;
+  int count = ColourCount(depth);
+  return count == 0 ? 0 : count * count - 1;
 }
 
 }  // namespace korvant

@@ -19,8 +19,8 @@ struct TerminalStyle {
 // The nearest style the terminal can show for an attribute.
 TerminalStyle StyleForAttribute(uint8_t attribute, ColourDepth depth);
 
-// The colour pair number (from 1) that stands for a style's colours, and how many pairs
-// the depth needs (0 without colours).
+// The colour pair number that stands for a style's colours (0 is white on black, which
+// the terminal defines itself), and how many pairs the depth needs besides pair 0.
 int ColourPairNumber(const TerminalStyle& style, ColourDepth depth);
 int ColourPairCount(ColourDepth depth);
 
