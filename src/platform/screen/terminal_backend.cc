@@ -74,6 +74,12 @@ std::wstring Wide(std::string_view utf8) {
 
 }  // namespace
 
+// In sanitizer builds: ncurses keeps caches of terminal strings for the life of the
+// process (allocated through tsearch) that it never frees; they are not ours to leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:tsearch\nleak:libtinfo.so\nleak:libncursesw.so\n";
+}
+
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
