@@ -1,15 +1,52 @@
 #include "startup/messages.h"
 
+#include <array>
+
+#include "startup/message_defaults.h"
 #include "text/strings.h"
 
 namespace korvant {
 namespace {
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos;
-       pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
+using CharTable = std::array<unsigned char, 256>;
+
+constexpr CharTable MakeTable(std::initializer_list<std::array<unsigned char, 2>> pairs) {
+  CharTable table{};
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
+  for (const auto& pair : pairs) table[pair[0]] = pair[1];
+  return table;
+}
+
+// Code page 852 to the Kamenicky code page of the loaded font. Letters at the same code in
+// both code pages (a, i, o, u, e with acute) need no entry; the Slovak l and r letters have
+// no Kamenicky form and stay.
+constexpr CharTable kToKamenicky = MakeTable({
+    {0x85, 0x96}, {0x95, 0x9C}, {0x9B, 0x86}, {0x9C, 0x9F}, {0x9F, 0x87}, {0xA6, 0x92},
+    {0xA7, 0x91}, {0xAC, 0x80}, {0xB5, 0x8F}, {0xB7, 0x89}, {0xD2, 0x85}, {0xD4, 0x83},
+    {0xD5, 0xA5}, {0xD6, 0x8B}, {0xD8, 0x88}, {0xDE, 0xA6}, {0xE0, 0x95}, {0xE2, 0xA7},
+    {0xE5, 0xA4}, {0xE6, 0x9B}, {0xE7, 0xA8}, {0xE9, 0x97}, {0xEB, 0x9A}, {0xEC, 0x98},
+    {0xED, 0x9D}, {0xFB, 0x81}, {0xFC, 0x9E}, {0xFD, 0xA9},
+});
+
+// Letters with diacritics to plain ASCII letters, for screens without national characters.
+constexpr CharTable kToPlainLetters = MakeTable({
+    {0x82, 'e'}, {0x85, 'u'}, {0x90, 'E'}, {0x91, 'L'}, {0x92, 'l'}, {0x95, 'L'},
+    {0x96, 'l'}, {0x9B, 'T'}, {0x9C, 't'}, {0x9F, 'c'}, {0xA0, 'a'}, {0xA1, 'i'},
+    {0xA2, 'o'}, {0xA3, 'u'}, {0xA6, 'Z'}, {0xA7, 'z'}, {0xAC, 'C'}, {0xB5, 'A'},
+    {0xB7, 'E'}, {0xD2, 'D'}, {0xD3, 'E'}, {0xD4, 'd'}, {0xD5, 'N'}, {0xD8, 'e'},
+    {0xDE, 'U'}, {0xE0, 'O'}, {0xE5, 'n'}, {0xE6, 'S'}, {0xE7, 's'}, {0xE9, 'U'},
+    {0xEB, 'U'}, {0xEC, 'y'}, {0xED, 'Y'}, {0xFB, 'u'}, {0xFC, 'R'}, {0xFD, 'r'},
+});
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  std::size_t pos = 0;
+  for (std::size_t found = text.find(from); found != std::string_view::npos;
+       found = text.find(from, pos)) {
+    result.append(text.substr(pos, found - pos)).append(to);
+    pos = found + from.size();
   }
+  return result.append(text.substr(pos));
 }
 
 }  // namespace
@@ -36,16 +73,26 @@ std::string Messages::FormatMessage(std::string_view default_text, uint16_t numb
     if (text == kMessageNotFound) text = CutTo(default_text, 255);
     ConvertCharset(text);
   }
-  ReplaceAll(text, "\\13", "\r");
-  ReplaceAll(text, "|", "\x03");
+  text = ReplaceAll(ReplaceAll(text, "\\13", "\r"), "|", "\x03");
+  // The argument goes in last, so that it is shown exactly as given.
   if (std::size_t dollar = text.find('$'); dollar != std::string::npos) {
-    text.replace(dollar, 1, argument);
+    std::string with_argument = text.substr(0, dollar);
+    with_argument.append(argument.substr(0, 255)).append(text, dollar + 1);
+    text = std::move(with_argument);
   }
   return CutTo(text, 255);
 }
 
-void Messages::ConvertCharset(std::string&) const {
-  // The code page conversions arrive with the message catalogue.
+std::string Messages::Text(uint16_t number, std::string_view argument) const {
+  return FormatMessage(DefaultMessage(number), number, argument);
+}
+
+void Messages::ConvertCharset(std::string& text) const {
+  const CharTable* table = font_kind == 1   ? &kToPlainLetters
+                           : font_kind == 2 ? &kToKamenicky
+                                            : nullptr;
+  if (table == nullptr) return;
+  for (char& c : text) c = static_cast<char>((*table)[static_cast<unsigned char>(c)]);
 }
 
 }  // namespace korvant

@@ -44,7 +44,12 @@ class Messages {
   std::string FormatMessage(std::string_view default_text, uint16_t number,
                             std::string_view argument = {}) const;
 
-  // Recodes a text in place according to FontKind.
+  // FormatMessage with the number's built-in default (DefaultMessage); 13 and 27 have
+  // defaults of their own to pass to FormatMessage (VersionMessageDefault,
+  // HelpStatusDefault).
+  std::string Text(uint16_t number, std::string_view argument = {}) const;
+
+  // Recodes a text in place according to FontKind; the length stays.
   void ConvertCharset(std::string& text) const;
 
   // A message is switched off by an empty catalogue entry.

@@ -6,24 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "package/user_prompts.h"  // the flags mbRetry ... mbHelp and cmRetry, cmHelpButton
 #include "platform/views/window.h"
 #include "ui/ui_context.h"
 
 namespace korvant {
-
-enum MessageBoxFlags : uint8_t {
-  mbRetry = 0x01,   // "~Z~nova", command cmRetry
-  mbCancel = 0x02,  // "ESC-~K~onec", command cmCancel
-  mbOK = 0x04,      // "~O~K", command cmOK, the default button
-  mbYes = 0x08,     // "~A~no", command cmYes
-  mbNo = 0x10,      // "~N~e", command cmNo
-  mbHelp = 0x20,    // "~P~omoc", command cmHelpButton; only when there is a help text
-};
-
-enum MessageBoxCommand : uint16_t {
-  cmHelpButton = 105,
-  cmRetry = 111,
-};
 
 // Holds the box's text and buttons; ends on the yes, no and retry buttons and shows the
 // general help text on the help button, staying open under it.

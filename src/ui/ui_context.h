@@ -4,7 +4,6 @@
 // viewer.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,15 +15,15 @@ namespace korvant {
 struct UiContext {
   Application& app;
   const Messages& messages;
-  // HelpText: the general help text, absent when there is no buffer. It belongs to the
-  // start-up state and may be replaced block by block, hence a pointer to it.
-  const std::optional<std::string>* help_text = nullptr;
+  // HelpText: the general help text; empty when there is none. It belongs to the start-up
+  // state and may be replaced block by block, hence a pointer to it.
+  const std::string* help_text = nullptr;
   // HelpExitKey: Esc, F3 or Alt-F3 when one of them closed the last help viewer, else 0.
   uint16_t help_exit_key = 0;
 
-  bool HasHelpBuffer() const { return help_text != nullptr && help_text->has_value(); }
+  bool HasHelpBuffer() const { return help_text != nullptr && !help_text->empty(); }
   std::string_view HelpText() const {
-    return HasHelpBuffer() ? std::string_view(**help_text) : std::string_view();
+    return HasHelpBuffer() ? std::string_view(*help_text) : std::string_view();
   }
 };
 

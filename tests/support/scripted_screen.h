@@ -42,8 +42,8 @@ class ScriptedScreen {
   Application& app() { return *app_; }
   HeadlessBackend& backend() { return *backend_; }
   Messages& messages() { return messages_; }
-  // The help text the ui context points to; absent until set.
-  std::optional<std::string>& help_text() { return help_text_; }
+  // The help text the ui context points to; empty (none) until set.
+  std::string& help_text() { return help_text_; }
   UiContext& ui() { return ui_; }
 
   // Runs `body`, then checks the rest of the script against the last screen. Returns what
@@ -78,7 +78,7 @@ class ScriptedScreen {
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<Application> app_;
   Messages messages_;
-  std::optional<std::string> help_text_;
+  std::string help_text_;
   UiContext ui_;  // after what it refers to
   ScreenBuffer missing_;
 };

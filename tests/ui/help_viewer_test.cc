@@ -40,7 +40,7 @@ struct ViewerFixture {
 TEST(HelpViewerTest, WindowSizeFollowsTextAndTitle) {
   const std::string kF3Title = *Utf8ToCp852("<F3> pokračování v instalaci   <ESC> konec");
   struct Case {
-    std::optional<std::string> text;
+    std::string text;
     std::string title;
     int left, right, bottom;  // frame columns and bottom row (the top is row 3)
   };
@@ -50,7 +50,7 @@ TEST(HelpViewerTest, WindowSizeFollowsTextAndTitle) {
       {"ab\r" + std::string(71, 'w'), "X", 0, 79, 6},       // 71 or more: the full width
       {"a\x11" "b\x11\rcd", "X", 34, 44, 6},                // colour codes take no room
       {"short", kF3Title, 14, 65, 5},                       // the title's length + 10
-      {std::nullopt, kF3Title, 14, 65, 5},                  // no help text: an empty window
+      {"", kF3Title, 14, 65, 5},                            // no help text: an empty window
       {Lines(40), "X", 32, 46, 23},                         // at most 19 text rows
       {"x", std::string(200, 'T'), 0, 79, 5},               // a title too long for the screen
   };

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/screen/screen.h"
 
@@ -17,20 +16,15 @@ struct ScreenOptions {
   std::string dump_screen;   // --dump-screen=FILE
 };
 
-// Takes --input-script and --dump-screen (with "=VALUE" or the value as the next argument)
-// out of `args`. False with a message when an option lacks its value.
-bool TakeScreenOptions(std::vector<std::string>& args, ScreenOptions& options,
-                       std::string& error);
-
 // Runs `body` on the screen the options choose and returns the program's exit code:
 // - what `body` returns;
-// - 2, after one line on standard error, when there is no terminal and no script, or the
-//   script cannot be read;
-// - the code of a FatalError, after the terminal is restored and "Runtime error NNN: ..."
-//   is printed on standard error;
+// - 2, after one line on standard error, when there is no terminal (standard input or
+//   output is not one) and no script, or the script cannot be read;
 // - 1 when the screen script does not match what the program shows (the reason and the
 //   screen go to standard error).
-// The last screen is written to the dump file when one is named.
+// The terminal is restored and the last screen written to the dump file however `body`
+// ends; an exception from it (a FatalError) passes on after that, so that its report is
+// printed on the normal screen.
 int RunOnScreen(const ScreenOptions& options, const std::function<int(Screen&)>& body);
 
 }  // namespace korvant

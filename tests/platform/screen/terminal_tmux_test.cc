@@ -61,16 +61,16 @@ TEST_F(TerminalTest, RestoredAfterAFatalError) {
       << tmux.Capture();
 }
 
-TEST_F(TerminalTest, KorvantIsRestoredAfterSigintAndSigterm) {
+TEST_F(TerminalTest, RestoredAfterSigintAndSigterm) {
   {
-    TmuxSession tmux(KORVANT_BINARY, {});
-    ASSERT_TRUE(tmux.WaitFor("░░░░░░░░")) << tmux.Capture();
+    TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Signál"});
+    ASSERT_TRUE(tmux.WaitFor("Signál")) << tmux.Capture();
     tmux.SendKeys("C-c");
     ExpectRestored(tmux, "EXIT=130");
   }
   {
-    TmuxSession tmux(KORVANT_BINARY, {});
-    ASSERT_TRUE(tmux.WaitFor("░░░░░░░░")) << tmux.Capture();
+    TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Signál"});
+    ASSERT_TRUE(tmux.WaitFor("Signál")) << tmux.Capture();
     kill(tmux.ProgramPid(), SIGTERM);
     ExpectRestored(tmux, "EXIT=143");
   }

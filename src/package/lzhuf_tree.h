@@ -1,0 +1,35 @@
+#pragma once
+// The adaptive Huffman code of the LZHUF symbols. The nodes are kept in one array ordered by
+// count (the sibling property), so that moving a node up when its count grows is a swap of
+// two entries; the two children of an internal node sit at consecutive indices, the first
+// of them at an even one. Decoder and encoder update the same tree after every symbol.
+
+#include <cstdint>
+
+#include "package/lzhuf_format.h"
+
+namespace korvant {
+
+class LzhufTree {
+ public:
+  // Every symbol with count 1, in a balanced tree.
+  void Init();
+  // Counts one more occurrence of `symbol` and restores the order; when the root count has
+  // reached 0x8000, the counts are halved and the tree rebuilt first.
+  void Update(unsigned symbol);
+
+  // A child link of kNodeCount or more is the leaf of symbol (link - kNodeCount).
+  const uint16_t* children() const { return child_; }
+  // Entries 0..626 give the parent of each node, entries 627 + s the node holding symbol s.
+  const uint16_t* parents() const { return parent_; }
+  uint16_t count(unsigned node) const { return freq_[node]; }
+
+ private:
+  void Rebuild();
+
+  uint16_t freq_[kNodeCount + 1];  // the last entry is a sentinel above every count
+  uint16_t child_[kNodeCount];
+  uint16_t parent_[kNodeCount + kSymbolCount];
+};
+
+}  // namespace korvant

@@ -1,0 +1,74 @@
+#include "package/memory_unpack.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "package/lzhuf_decoder.h"
+#include "package/package_input.h"
+#include "package/volumes.h"
+#include "startup/installer.h"
+
+namespace korvant {
+
+PackageItemSource::PackageItemSource(Installer& installer, int32_t compressed_length)
+    : installer_(installer), left_(compressed_length) {}
+
+std::size_t PackageItemSource::Read(uint8_t* buffer, std::size_t capacity) {
+  if (aborted_ || left_ <= 0) return 0;
+  StartupState& state = installer_.startup;
+  int64_t in_volume = RemainingInVolume(state);
+  if (in_volume <= 0) {
+    // The item continues on the next diskette.
+    if (!InsertVolume(installer_, state.volume.volume_no + 1)) {
+      aborted_ = true;
+      return 0;
+    }
+    in_volume = RemainingInVolume(state);
+  }
+  auto count = static_cast<int32_t>(std::min<int64_t>({static_cast<int64_t>(capacity), in_volume, left_}));
+  ReadPackageBytes(state, buffer, count);
+  left_ -= count;
+  return static_cast<std::size_t>(count);
+}
+
+bool PackageItemSource::SkipRest() {
+  if (aborted_ || left_ <= 0) return !aborted_;
+  int32_t rest = left_;
+  left_ = 0;
+  return SkipPackageBytes(installer_, rest);
+}
+
+namespace {
+
+class MemoryTargetHooks : public DecodeHooks {
+ public:
+  MemoryTargetHooks(PackageItemSource& source, std::string& target) : source_(source), target_(target) {}
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
+  void WriteOutput(const uint8_t* data, std::size_t count) override {
+    target_.append(reinterpret_cast<const char*>(data), count);
+  }
+  bool Aborted() const override { return source_.aborted(); }
+
+ private:
+  PackageItemSource& source_;
+  std::string& target_;
+};
+
+}  // namespace
+
+std::string UnpackToMemory(Installer& installer, int32_t unpacked_length) {
+  int32_t compressed_length = ReadPackageLong(installer.startup);
+  if (compressed_length < 0) PackageReadError(installer.startup);
+  std::string target;
+  target.reserve(static_cast<std::size_t>(std::max(unpacked_length, 0)));
+  PackageItemSource source(installer, compressed_length);
+  MemoryTargetHooks hooks(source, target);
+  // The decoder's tables are large; one per pass keeps the stack small.
+  auto decoder = std::make_unique<LzhufDecoder>();
+  decoder->DecodeItem(compressed_length, unpacked_length, hooks);
+  source.SkipRest();
+  target.resize(static_cast<std::size_t>(std::max(unpacked_length, 0)), '\0');
+  return target;
+}
+
+}  // namespace korvant

@@ -1,0 +1,37 @@
+#pragma once
+// Unpacking one compressed item of the package into memory (the header's blobs and
+// picture). The progress counters are left untouched.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvant {
+
+struct Installer;
+
+// The compressed bytes of one item, read from the package in pieces and continued on the
+// next volume when the item runs past the end of the open one.
+class PackageItemSource {
+ public:
+  PackageItemSource(Installer& installer, int32_t compressed_length);
+  // Reads up to `capacity` of the item's bytes; 0 when the item is used up or the user gave
+  // up at the volume prompt.
+  std::size_t Read(uint8_t* buffer, std::size_t capacity);
+  // Moves past compressed bytes that the decoder did not need, so that the next field is
+  // read where it begins. False when a volume was refused.
+  bool SkipRest();
+  bool aborted() const { return aborted_; }
+
+ private:
+  Installer& installer_;
+  int32_t left_;
+  bool aborted_ = false;
+};
+
+// Reads the item's compressed length and unpacks `unpacked_length` bytes, continuing on the
+// next volume when the item runs past the end of this one. When the user gives up at the
+// volume prompt, the bytes not unpacked stay zero.
+std::string UnpackToMemory(Installer& installer, int32_t unpacked_length);
+
+}  // namespace korvant

@@ -1,0 +1,55 @@
+#pragma once
+// The one narrow way by which the package readers, the engine and the system changes reach
+// the user. The application implements it with real dialogs; tests record what was asked.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
+
+namespace korvant {
+
+// Button flags of a message box and the commands its buttons give.
+enum MessageBoxFlags : uint16_t {
+  mbRetry = 0x01,   // "~Z~nova", command 111
+  mbCancel = 0x02,  // "ESC-~K~onec", command 11
+  mbOK = 0x04,      // "~O~K", command 10
+  mbYes = 0x08,     // "~A~no", command 12
+  mbNo = 0x10,      // "~N~e", command 13
+  mbHelp = 0x20,    // "~P~omoc", only when a help text exists
+};
+
+enum CommandCode : uint16_t {
+  cmInstall = 101,
+  cmHelp = 102,
+  cmAbout = 103,
+  cmSkip = 104,
+  cmHelpButton = 105,
+  cmRetry = 111,
+};
+
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+
+  // A message box with already formatted title and text; returns the ending command.
+  virtual uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) = 0;
+  // A tone of the speaker.
+  virtual void Beep(int frequency_hz, int duration_ms) = 0;
+  // The notice shown while the data of a skipped block is walked over; its text is
+  // already formatted. Hidden again by HideWaitNotice.
+  virtual void ShowWaitNotice(const std::string& text) = 0;
+  virtual void HideWaitNotice() = 0;
+};
+
+// The prompts in force before the screen exists: nothing is shown, every question is
+// answered as if the user gave up.
+class NoScreenPrompts : public UserPrompts {
+ public:
+  uint16_t MessageBox(const std::string&, const std::string&, uint16_t) override { return cmCancel; }
+  void Beep(int, int) override {}
+  void ShowWaitNotice(const std::string&) override {}
+  void HideWaitNotice() override {}
+};
+
+}  // namespace korvant

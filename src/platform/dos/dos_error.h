@@ -1,0 +1,25 @@
+#pragma once
+// DOS error codes as the installer reports and tests them.
+
+namespace korvant {
+
+enum DosError : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosNotEnoughMemory = 8,
+  kDosInvalidDrive = 15,
+  kDosNoMoreFiles = 18,
+  kDosWriteProtected = 19,
+  kDosWriteFault = 29,
+  kDosReadFault = 30,
+  kDosGeneralFailure = 31,
+};
+
+// The one place where host errno values become DOS error codes.
+DosError DosErrorFromErrno(int err);
+
+}  // namespace korvant

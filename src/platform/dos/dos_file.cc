@@ -1,0 +1,170 @@
+#include "platform/dos/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_time.h"
+
+namespace korvant {
+
+DosFile::DosFile(int fd, std::string host_path) : fd_(fd), host_path_(std::move(host_path)) {}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(other.fd_), error_(other.error_), host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    error_ = other.error_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DosFile::Fail(int err) {
+  error_ = DosErrorFromErrno(err);
+  return false;
+}
+
+int32_t DosFile::Read(void* buffer, int32_t count) {
+  error_ = 0;
+  if (fd_ < 0) { Fail(EBADF); return -1; }
+  int32_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      { Fail(errno); return -1; }
+    }
+    if (n == 0) break;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
+int32_t DosFile::Write(const void* buffer, int32_t count) {
+  error_ = 0;
+  if (fd_ < 0) { Fail(EBADF); return -1; }
+  int32_t done = 0;
+  const auto* in = static_cast<const char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::write(fd_, in + done, static_cast<size_t>(count - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return done > 0 ? done : -1;
+    }
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
+bool DosFile::Seek(int64_t position) {
+  error_ = 0;
+  if (position < 0) return Fail(EINVAL);
+  return ::lseek(fd_, position, SEEK_SET) >= 0 || Fail(errno);
+}
+
+int64_t DosFile::Size() {
+  error_ = 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) { Fail(errno); return -1; }
+  return st.st_size;
+}
+
+int64_t DosFile::Position() {
+  error_ = 0;
+  off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0) { Fail(errno); return -1; }
+  return pos;
+}
+
+bool DosFile::Eof() {
+  int64_t pos = Position();
+  int64_t size = Size();
+  return pos < 0 || size < 0 || pos >= size;
+}
+
+bool DosFile::Close() {
+  error_ = 0;
+  if (fd_ < 0) return Fail(EBADF);
+  int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 || Fail(errno);
+}
+
+bool DosFile::SetDateTime(uint32_t packed) {
+  error_ = 0;
+  std::time_t t = UnpackDosDateTime(packed);
+  if (t == -1) t = UnpackDosDateTime((1u << 21) | (1u << 16));  // an impossible stamp: 1980-01-01
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = t;
+  times[1].tv_nsec = 0;
+  return ::futimens(fd_, times) == 0 || Fail(errno);
+}
+
+std::optional<uint32_t> DosFile::GetDateTime() {
+  error_ = 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) { Fail(errno); return std::nullopt; }
+  return PackDosDateTime(st.st_mtime);
+}
+
+bool TextLineReader::Fill() {
+  size_ = file_.Read(buffer_, sizeof buffer_);
+  pos_ = 0;
+  if (size_ < 0) {
+    size_ = 0;
+    error_ = true;
+  }
+  return size_ > 0;
+}
+
+int TextLineReader::Peek() {
+  if (pos_ >= size_ && !Fill()) return error_ ? -2 : -1;
+  auto c = static_cast<unsigned char>(buffer_[pos_]);
+  return c == 26 ? -1 : c;
+}
+
+TextLineReader::Result TextLineReader::ReadLine(std::string& line) {
+  line.clear();
+  int c = Peek();
+  if (c == -2) return kError;
+  if (c == -1) return kEnd;
+  while (true) {
+    c = Peek();
+    if (c == -2) return kError;
+    if (c == -1) return kLine;
+    ++pos_;
+    if (c == '\n') return kLine;
+    if (c == '\r') {
+      int next = Peek();
+      if (next == -2) return kError;
+      if (next == '\n') ++pos_;
+      return kLine;
+    }
+    if (line.size() < 255) line += static_cast<char>(c);
+  }
+}
+
+bool WriteTextLine(DosFile& file, const std::string& line) {
+  std::string out = line + "\r\n";
+  return file.Write(out.data(), static_cast<int32_t>(out.size())) == static_cast<int32_t>(out.size());
+}
+
+}  // namespace korvant

@@ -1,0 +1,70 @@
+#pragma once
+// An open DOS file: a host file descriptor with the DOS operations on it. Each call leaves
+// its DOS error code in error() (0 after success).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvant {
+
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(int fd, std::string host_path);
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
+
+  bool is_open() const { return fd_ >= 0; }
+  int error() const { return error_; }
+  const std::string& host_path() const { return host_path_; }
+
+  // Reads up to `count` bytes; returns how many were read (fewer at the end of the file),
+  // or -1 on an error.
+  int32_t Read(void* buffer, int32_t count);
+  // Writes `count` bytes; returns how many were written (fewer on a full disk), or -1.
+  int32_t Write(const void* buffer, int32_t count);
+  bool Seek(int64_t position);
+  // -1 on an error.
+  int64_t Size();
+  int64_t Position();
+  bool Eof();
+  bool Close();
+
+  // Sets the modification time from a DOS packed date (high word) and time (low word).
+  bool SetDateTime(uint32_t packed);
+  std::optional<uint32_t> GetDateTime();
+
+ private:
+  bool Fail(int err);
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::string host_path_;
+};
+
+// Reads text lines ending in CR LF (a lone CR or LF ends a line too; the byte 26 ends the
+// text). A line longer than 255 bytes gives its first 255 bytes; the rest is skipped.
+class TextLineReader {
+ public:
+  explicit TextLineReader(DosFile& file) : file_(file) {}
+  enum Result { kLine, kEnd, kError };
+  Result ReadLine(std::string& line);
+
+ private:
+  bool Fill();
+  int Peek();  // next byte, -1 at the end, -2 on an error
+  DosFile& file_;
+  char buffer_[4096];
+  int32_t size_ = 0;
+  int32_t pos_ = 0;
+  bool error_ = false;
+};
+
+// Writes the text and CR LF; false on an error or a short write.
+bool WriteTextLine(DosFile& file, const std::string& line);
+
+}  // namespace korvant

@@ -1,0 +1,69 @@
+#include "startup/host_options.h"
+
+namespace korvant {
+
+SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
+  SplitArguments result;
+  HostOptions& options = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      result.installer_args.push_back(arg);
+      continue;
+    }
+    std::string name = arg.substr(2);
+    std::optional<std::string> value;
+    if (std::size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name == "help" || name == "version") {
+      if (value) {
+        result.error = "--" + name + " takes no value";
+        return result;
+      }
+      (name == "help" ? options.help : options.version) = true;
+      continue;
+    }
+    std::string* target = nullptr;
+    if (name == "final-dir-file") target = &options.final_dir_file;
+    if (name == "input-script") target = &options.input_script;
+    if (name == "dump-screen") target = &options.dump_screen;
+    if (target == nullptr && name != "drive") {
+      result.error = "unknown option --" + name;
+      return result;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        result.error = "--" + name + " needs a value";
+        return result;
+      }
+      value = args[++i];
+    }
+    if (target != nullptr) {
+      *target = *value;
+    } else {
+      options.drive_specs.push_back(*value);
+    }
+  }
+  return result;
+}
+
+std::string UsageText() {
+  return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [/SCE:SCENARIO] [/F] [PACKAGE]\n"
+         "\n"
+         "Installs the product packed in PACKAGE (by default the program's own name\n"
+         "followed by 1.PAK, beside the program).\n"
+         "\n"
+         "  --drive X=DIR          map DOS drive X: to the host directory DIR (repeatable;\n"
+         "                         also KORVANT_DRIVES=\"C=/a;D=/b\"). C: is the current\n"
+         "                         directory and A: the program's directory by default.\n"
+         "  --final-dir-file=FILE  write the final current directory into FILE at exit\n"
+         "  --input-script=FILE    run on a headless screen, driven by a screen script\n"
+         "  --dump-screen=FILE     write the last screen into FILE as text\n"
+         "  --help, --version      print this help or the version and exit\n"
+         "  /SCE:SCENARIO          install unattended as the scenario file says\n"
+         "  /F                     do not check the free space of the target drive\n";
+}
+
+}  // namespace korvant

@@ -1,0 +1,83 @@
+#include "startup/program_entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dos/program_location.h"
+#include "platform/fatal_error.h"
+#include "startup/host_options.h"
+#include "startup/startup.h"
+#include "text/cp852.h"
+
+namespace korvant {
+namespace {
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "korvant: %s\nTry 'korvant --help'.\n", message.c_str());
+  return 2;
+}
+
+std::string EnvValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : value;
+}
+
+// Arguments arrive from the host as UTF-8; the installer reads them as code page 852.
+std::vector<std::string> ToCp852(const std::vector<std::string>& args) {
+  std::vector<std::string> converted;
+  for (const std::string& arg : args) converted.push_back(Utf8ToCp852(arg).value_or(arg));
+  return converted;
+}
+
+void WriteFinalDir(Installer& installer, const std::string& file) {
+  if (file.empty()) return;
+  auto dir = installer.dos.CurrentHostDir();
+  std::ofstream out(file, std::ios::trunc);
+  if (dir) out << dir->string() << "\n";
+  if (!out) std::fprintf(stderr, "korvant: cannot write %s\n", file.c_str());
+}
+
+}  // namespace
+
+int ProgramEntry(const std::vector<std::string>& argv) {
+  SplitArguments split = SplitHostOptions(
+      std::vector<std::string>(argv.begin() + (argv.empty() ? 0 : 1), argv.end()));
+  if (!split.error.empty()) return UsageError(split.error);
+  if (split.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (split.options.version) {
+    std::printf("korvant %s\n", KORVANT_VERSION);
+    return 0;
+  }
+
+  DriveMap drives;
+  std::error_code ec;
+  drives.Map('C', std::filesystem::current_path(ec), false);
+  if (!drives.AddList(EnvValue("KORVANT_DRIVES"))) {
+    return UsageError("KORVANT_DRIVES must look like C=/dir;D=/dir");
+  }
+  for (const std::string& spec : split.options.drive_specs) {
+    if (!drives.AddSpec(spec)) return UsageError("--drive must look like X=DIR, not " + spec);
+  }
+
+  auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
+  if (!program) return UsageError("cannot find the program file itself");
+  auto program_path = ProgramDosPath(*program, drives);
+  if (!program_path) return UsageError("the program's path has characters DOS cannot spell");
+
+  Installer installer(std::move(drives));
+  int exit_code = 0;
+  try {
+    exit_code = RunStartupSequence(installer, *program_path, ToCp852(split.installer_args));
+  } catch (const FatalError& error) {
+    std::fprintf(stderr, "%s\n", error.Report().c_str());
+    exit_code = error.code();
+  }
+  WriteFinalDir(installer, split.options.final_dir_file);
+  return exit_code;
+}
+
+}  // namespace korvant

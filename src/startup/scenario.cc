@@ -1,0 +1,123 @@
+#include "startup/scenario.h"
+
+#include <string>
+
+#include "platform/fatal_error.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kLineLimit = 255;
+
+// Reads the scenario as bytes: every CR and every LF ends a line (so CR LF leaves an empty
+// line behind), and bytes past the 255th of a line are dropped.
+class ScenarioLineReader {
+ public:
+  ScenarioLineReader(DosFile& file, std::string_view name) : file_(file), name_(name) {}
+
+  // False at the end of the file.
+  bool ReadLine(std::string& line) {
+    line.clear();
+    if (!Available()) return false;
+    while (Available()) {
+      char c = buffer_[pos_++];
+      ++position_;
+      if (c == '\r' || c == '\n') break;
+      if (line.size() < kLineLimit) line += c;
+    }
+    return true;
+  }
+
+  // The file position of the next byte to be read.
+  int64_t position() const { return position_; }
+
+ private:
+  bool Available() {
+    if (pos_ < size_) return true;
+    size_ = file_.Read(buffer_, sizeof buffer_);
+    pos_ = 0;
+    if (size_ < 0) ThrowFatal(kRtDiskRead, "cannot read the scenario", std::string(name_));
+    return size_ > 0;
+  }
+
+  DosFile& file_;
+  std::string_view name_;
+  char buffer_[4096];
+  int32_t size_ = 0;
+  int32_t pos_ = 0;
+  int64_t position_ = 0;
+};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The name between "[" and the first "]" (or the end of the line), trimmed.
+std::string SectionName(std::string_view header) {
+  std::string_view name = header.substr(1);
+  return Trim(name.substr(0, name.find(']')));
+}
+
+// The first item is the text up to the first comma as it stands; the rest is trimmed and
+// split the same way.
+StringList SplitFileList(std::string_view line) {
+  StringList items;
+  std::string rest(line);
+  for (std::size_t comma = rest.find(','); comma != std::string::npos; comma = rest.find(',')) {
+    items.emplace_back(std::string_view(rest).substr(0, comma));
+    rest = Trim(std::string_view(rest).substr(comma + 1));
+  }
+  items.emplace_back(rest);
+  return items;
+}
+
+void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
+  std::string line = TrimRight(',', Trim(upper_line));
+  if (line.empty() || line.find("#D") != std::string::npos) return;
+  StringList items = SplitFileList(line);
+  if (!section.items) section.items.emplace();
+  section.items->insert(section.items->end(), items.begin(), items.end());
+}
+
+}  // namespace
+
+// A section's file list is made of the lines between its header and the next header, so
+// the index and the lists are built in one pass over the file.
+ScenarioIndex ReadScenario(DosFile& file, std::string_view name) {
+  ScenarioIndex index;
+  ScenarioLineReader reader(file, name);
+  std::string line;
+  while (reader.ReadLine(line)) {
+    std::string upper = UpperCase(line);
+    std::string lead = TrimLeft(' ', upper);
+    if (StartsWith(lead, "[")) {
+      index.emplace_back(SectionName(lead), reader.position());
+    } else if (index.empty()) {
+      // Lines before the first section belong to none and are not used.
+    } else if (StartsWith(lead, "#D")) {
+      index.back().dir = Trim(std::string_view(lead).substr(2));
+    } else if (!StartsWith(lead, "//")) {
+      AddFileListLine(upper, index.back());
+    }
+  }
+  return index;
+}
+
+LoadedScenario LoadScenario(DosServices& dos, std::string_view program_dir,
+                            std::string_view scenario_name) {
+  LoadedScenario scenario;
+  scenario.name = scenario_name;
+  if (scenario.name.empty()) return scenario;
+  // A bare name is looked for beside the program, not in the current directory.
+  if (scenario.name.str().find('\\') == std::string::npos && !program_dir.empty()) {
+    scenario.name = std::string(program_dir) + "\\" + scenario.name.str();
+  }
+  DosFile file = dos.Open(scenario.name, OpenMode::kReadOnly);
+  if (!file.is_open()) return scenario;
+  scenario.index = ReadScenario(file, scenario.name);
+  file.Close();
+  return scenario;
+}
+
+}  // namespace korvant

@@ -1,0 +1,62 @@
+#include "startup/startup.h"
+
+#include "package/package_header.h"
+#include "platform/dos/platform_probe.h"
+#include "startup/command_line.h"
+
+namespace korvant {
+namespace {
+
+// Reads the scenario named on the command line into the scenario index.
+void LoadScenarioStep(Installer& installer) {
+  StartupState& state = installer.startup;
+  LoadedScenario scenario = LoadScenario(installer.dos, state.volume.program_dir, state.scenario_name);
+  state.scenario_name = scenario.name;
+  state.scenario_index = std::move(scenario.index);
+  state.scenario_active = state.scenario_index.has_value();
+}
+
+// Constructs the application, runs its event loop until it ends, destroys it.
+void RunApplicationStep(Installer&) {
+  // The application shell plugs in here.
+}
+
+}  // namespace
+
+uint8_t ProbePlatform(const DosServices& dos) {
+  DosVersion version = ProbeDosVersion(dos.GetEnv("KORVANT_DOS_VERSION"));
+  return PlatformKindOf(version.major, version.minor);
+}
+
+void ProbeFontHeight(StartupState& state) {
+  state.font_height = 0;
+  uint8_t height = ProbeConsoleFontHeight();
+  if (height == 14 || height == 16) state.font_height = height;
+}
+
+int RunStartupSequence(Installer& installer, std::string_view program_path,
+                       const std::vector<std::string>& args) {
+  StartupState& state = installer.startup;
+  state.platform_kind = ProbePlatform(installer.dos);
+  state.scenario_name.clear();
+  state.help_text.clear();
+  state.help_name.clear();
+  installer.messages.font_kind = 0;
+  ProbeFontHeight(state);
+  state.background_picture_length = 0;
+  state.arguments = args;
+  ParseCommandLine(state, installer.dos, program_path, args);
+  LoadScenarioStep(installer);
+  if (state.package_open) {
+    ReadPackageHead(installer);
+  } else {
+    state.help_text = BuiltInHelpNotice();
+  }
+  state.dir_list_file_resolved = false;
+  state.external_command_dir.clear();
+  state.external_command.clear();
+  RunApplicationStep(installer);
+  return 0;
+}
+
+}  // namespace korvant

@@ -1,0 +1,44 @@
+#pragma once
+// The start-up state: where the program and its package live, which volume is open, the
+// platform and the scenario in force. Created before the application, alive until the end.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos_file.h"
+#include "startup/scenario.h"
+#include "startup/volume_path.h"
+#include "text/counted_string.h"
+
+namespace korvant {
+
+enum PlatformKind : uint8_t {
+  kPlatformOtherDos = 0,
+  kPlatformDos7 = 1,       // Windows 95/98
+  kPlatformWindowsNt = 2,  // DOS box of Windows NT (true version 5.50)
+  kPlatformDos8 = 3,       // Windows ME
+};
+
+struct StartupState {
+  uint8_t platform_kind = kPlatformOtherDos;  // PlatformKind
+  uint8_t font_height = 0;                    // FontHeight: 14, 16 or 0
+  std::vector<std::string> arguments;         // the command line after the host options
+  VolumeNaming volume;  // ProgramDir, PackageBaseName, PackageExt, VolumeNo
+  bool package_open = false;                  // PackageOpen
+  DosFile package_file;                       // PackageFile, opened read-only
+  CountedString<79> scenario_name;            // ScenarioName, upper case
+  std::optional<ScenarioIndex> scenario_index;  // ScenarioIndex
+  bool scenario_active = false;               // ScenarioActive
+  std::string help_text;                      // HelpText (16-bit size)
+  CountedString<79> help_name;                // HelpName
+  int32_t background_picture_length = 0;      // BackgroundPicture length
+  bool dir_list_file_resolved = false;        // DirListFileResolved
+  CountedString<79> external_command_dir;     // ExternalCommandDir
+  CountedString<80> external_command;         // ExternalCommand
+};
+
+// The text shown as help when no package could be opened.
+std::string BuiltInHelpNotice();
+
+}  // namespace korvant

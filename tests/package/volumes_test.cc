@@ -1,0 +1,163 @@
+#include "package/volumes.h"
+
+#include <gtest/gtest.h>
+
+#include "package/package_input.h"
+#include "startup/command_line.h"
+#include "startup/installer.h"
+#include "support/byte_builder.h"
+#include "support/fake_prompts.h"
+#include "support/temp_dir.h"
+#include "text/cp852.h"
+
+namespace korvant {
+namespace {
+
+using testing::Bytes;
+
+class VolumesTest : public ::testing::Test {
+ protected:
+  VolumesTest() : installer_(MakeDrives()) {
+    installer_.prompts = &prompts_;
+    installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
+  }
+
+  DriveMap MakeDrives() {
+    DriveMap drives;
+    drives.Map('A', temp_.path());
+    return drives;
+  }
+
+  void OpenFirst(const std::string& bytes) {
+    temp_.Write("DATA1.PAK", bytes);
+    ASSERT_TRUE(OpenPackageVolume(installer_.startup, installer_.dos, "A:\\DATA1.PAK"));
+  }
+
+  int64_t Position() { return installer_.startup.package_file.Position(); }
+  std::string Utf8(const std::string& cp852) { return Cp852ToUtf8(cp852); }
+
+  testing::TempDir temp_;
+  Installer installer_;
+  testing::FakePrompts prompts_;
+};
+
+TEST_F(VolumesTest, PresentVolumeOpensWithoutAPrompt) {
+  OpenFirst("one");
+  temp_.Write("DATA2.PAK", "two");
+  ASSERT_TRUE(InsertVolume(installer_, 2));
+  EXPECT_TRUE(prompts_.boxes.empty());
+  EXPECT_TRUE(prompts_.beeps.empty());
+  EXPECT_EQ(installer_.startup.volume.package_base_name, "DATA");
+  EXPECT_EQ(ReadPackageByte(installer_.startup), 't');
+}
+
+TEST_F(VolumesTest, MissingVolumeIsAskedForUntilInsertedOrRefused) {
+  OpenFirst("one");
+  // First prompt: nothing inserted; the warning; then the user inserts it and retries.
+  prompts_.Answer(cmOK);
+  prompts_.Answer(cmRetry, [&] { temp_.Write("data2.pak", "two"); });
+  prompts_.Answer(cmOK);
+  ASSERT_TRUE(InsertVolume(installer_, 2));
+  ASSERT_EQ(prompts_.boxes.size(), 3u);
+  EXPECT_EQ(prompts_.boxes[0].title, "");
+  EXPECT_EQ(Utf8(prompts_.boxes[0].text), "Vložte disketu číslo 2");
+  EXPECT_EQ(prompts_.boxes[0].flags, mbOK);
+  EXPECT_EQ(Utf8(prompts_.boxes[1].title), "POZOR !!!");
+  EXPECT_EQ(Utf8(prompts_.boxes[1].text), "Vložte správnou disketu číslo 2");
+  EXPECT_EQ(prompts_.boxes[1].flags, mbRetry | mbCancel);
+  EXPECT_EQ(prompts_.beeps, (std::vector<std::pair<int, int>>{{700, 500}, {700, 300}, {700, 500}}));
+
+  prompts_.boxes.clear();
+  prompts_.Answer(cmOK);
+  prompts_.Answer(cmCancel);
+  EXPECT_FALSE(InsertVolume(installer_, 3));
+  EXPECT_EQ(prompts_.boxes.size(), 2u);
+}
+
+TEST_F(VolumesTest, SkipsAllCommandsOfABlock) {
+  Bytes stream;
+  stream.Command('S').Counted("SUB").File("A.TXT", 5, "xxxxx").Command('N');
+  stream.File("B.TXT", 3, "yyy").Command('I').Long(1).Word(2).Raw("zz");
+  stream.Command('E').Raw("NEXT");
+  OpenFirst(stream);
+  installer_.block.block_total = 1000;
+  installer_.run.overall_done = 5;
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_TRUE(installer_.run.more_blocks);
+  EXPECT_EQ(Position(), static_cast<int64_t>(stream.size()) - 4);
+  EXPECT_EQ(installer_.run.overall_done, 1005);
+  ASSERT_EQ(prompts_.notices.size(), 1u);
+  EXPECT_EQ(Utf8(prompts_.notices[0]), "\x03Okamžik čekejte - hledám další blok instalace");
+  EXPECT_EQ(prompts_.notices_shown, 0);
+}
+
+TEST_F(VolumesTest, EndBlockAloneAndEndOfPackage) {
+  OpenFirst(Bytes().Command('E'));
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_TRUE(installer_.run.more_blocks);
+
+  installer_.run.more_blocks = false;
+  installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
+  OpenFirst(Bytes().File("A.TXT", 1, "q"));
+  ASSERT_TRUE(SkipBlockData(installer_));  // the package ends with the block
+  EXPECT_FALSE(installer_.run.more_blocks);
+}
+
+TEST_F(VolumesTest, FileDataSpanningTwoVolumesAsksOnceAndGoesOn) {
+  Bytes whole;
+  whole.File("BIG.DAT", 10, "0123456789").Command('E');
+  std::string bytes = whole;
+  std::size_t split = bytes.size() - 2 - 4;  // inside the compressed bytes
+  OpenFirst(bytes.substr(0, split));
+  prompts_.Answer(cmOK, [&] { temp_.Write("DATA2.PAK", bytes.substr(split) + "NEXT"); });
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_EQ(prompts_.boxes.size(), 1u);
+  EXPECT_TRUE(installer_.run.more_blocks);
+  EXPECT_EQ(installer_.startup.volume.volume_no, 2);
+  EXPECT_EQ(Position(), 6);
+}
+
+TEST_F(VolumesTest, ItemEndingWithTheVolumeIsTheEndOfThePackage) {
+  OpenFirst(Bytes().File("A.TXT", 4, "abcd"));
+  temp_.Write("DATA2.PAK", Bytes().Command('E'));
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_FALSE(installer_.run.more_blocks);
+  EXPECT_EQ(installer_.startup.volume.volume_no, 1);
+}
+
+TEST_F(VolumesTest, PatchRecordAfterTheVolumeEnd) {
+  Bytes first;
+  first.File("A.TXT", 2, "ab").Command('I');
+  OpenFirst(first);
+  temp_.Write("DATA2.PAK", Bytes().Long(0).Word(3).Raw("xyz").Command('E'));
+  // The patch mark ends the volume: the rest of the record is on the next one.
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_TRUE(installer_.run.more_blocks);
+}
+
+TEST_F(VolumesTest, DamagedStreamsAreReported) {
+  for (std::string stream : {std::string(Bytes().Command('X')), std::string("AB"),
+                             std::string(Bytes().Command('F').Byte(0).Long(0).Long(0).Counted("A").Raw(std::string(11, '\0')).Long(-30))}) {
+    installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
+    OpenFirst(stream);
+    prompts_.boxes.clear();
+    EXPECT_FALSE(SkipBlockData(installer_));
+    ASSERT_EQ(prompts_.boxes.size(), 1u);
+    EXPECT_EQ(Utf8(prompts_.boxes[0].title), "CHYBA");
+    EXPECT_EQ(Utf8(prompts_.boxes[0].text), "Chyba při navigaci na další blok");
+    EXPECT_EQ(prompts_.notices_shown, 0);
+  }
+}
+
+TEST_F(VolumesTest, SkipPackageBytesChangesVolumeOnce) {
+  OpenFirst("0123456789");
+  temp_.Write("DATA2.PAK", "abcdefghij");
+  ASSERT_TRUE(SkipPackageBytes(installer_, 4));
+  EXPECT_EQ(Position(), 4);
+  ASSERT_TRUE(SkipPackageBytes(installer_, 9));
+  EXPECT_EQ(installer_.startup.volume.volume_no, 2);
+  EXPECT_EQ(ReadPackageByte(installer_.startup), 'd');
+}
+
+}  // namespace
+}  // namespace korvant

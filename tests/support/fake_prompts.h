@@ -1,0 +1,48 @@
+#pragma once
+// Prompts that record what the installer asked and answer from a script, so that the
+// package readers and the engine can be tested without a screen.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "package/user_prompts.h"
+
+namespace korvant::testing {
+
+class FakePrompts : public UserPrompts {
+ public:
+  struct Box {
+    std::string title, text;  // as formatted (code page 852)
+    uint16_t flags;
+  };
+
+  // The answer to the next message box; without one a box is answered with OK (or, when it
+  // has no OK button, with cancel).
+  void Answer(uint16_t command, std::function<void()> before_answer = {}) {
+    answers_.push_back({command, std::move(before_answer)});
+  }
+
+  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override {
+    boxes.push_back({title, text, flags});
+    if (answers_.empty()) return (flags & mbOK) ? cmOK : cmCancel;
+    auto [command, action] = std::move(answers_.front());
+    answers_.pop_front();
+    if (action) action();
+    return command;
+  }
+  void Beep(int frequency_hz, int duration_ms) override { beeps.push_back({frequency_hz, duration_ms}); }
+  void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
+  void HideWaitNotice() override { --notices_shown; }
+
+  std::vector<Box> boxes;
+  std::vector<std::pair<int, int>> beeps;
+  std::vector<std::string> notices;
+  int notices_shown = 0;
+
+ private:
+  std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
+};
+
+}  // namespace korvant::testing

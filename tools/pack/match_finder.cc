@@ -1,0 +1,86 @@
+#include "pack/match_finder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kPadding = 8;
+
+// How many leading bytes two byte ranges share, up to `limit`; both may be read 7 bytes
+// past the limit.
+unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned limit) {
+  unsigned length = 0;
+  while (length < limit) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, a + length, 8);
+    std::memcpy(&wb, b + length, 8);
+    if (uint64_t diff = wa ^ wb) {
+      length += static_cast<unsigned>(__builtin_ctzll(diff)) / 8;  // little-endian words
+      break;
+    }
+    length += 8;
+  }
+  return std::min(length, limit);
+}
+
+}  // namespace
+
+MatchFinder::MatchFinder(std::span<const uint8_t> data, unsigned max_chain)
+    : head_(std::size_t{1} << kHashBits, -1), previous_(kRingSize, -1), max_chain_(max_chain) {
+  buffer_.reserve(kRingStart + data.size() + kPadding);
+  buffer_.assign(kRingStart, ' ');
+  buffer_.insert(buffer_.end(), data.begin(), data.end());
+  end_ = buffer_.size();
+  buffer_.resize(end_ + kPadding);  // lets the comparison read whole words near the end
+  for (std::size_t index = 0; index < kRingStart; ++index) InsertIndex(index);
+}
+
+unsigned MatchFinder::HashAt(std::size_t index) const {
+  uint32_t prefix = (uint32_t{buffer_[index]} << 16) | (uint32_t{buffer_[index + 1]} << 8) |
+                    buffer_[index + 2];
+  return (prefix * 2654435761u) >> (32 - kHashBits);
+}
+
+void MatchFinder::InsertIndex(std::size_t index) {
+  if (index + kMinMatch > end_) return;
+  unsigned hash = HashAt(index);
+  previous_[index & kRingMask] = head_[hash];
+  head_[hash] = static_cast<int32_t>(index);
+}
+
+void MatchFinder::Insert(std::size_t position) { InsertIndex(position + kRingStart); }
+
+Match MatchFinder::Find(std::size_t position, unsigned longer_than) const {
+  Match best;
+  std::size_t index = position + kRingStart;
+  if (index + kMinMatch > end_) return best;
+  unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end_ - index));
+  if (longer_than >= limit) return best;
+  // The window reaches 4096 bytes back; the starting spaces begin at index 0.
+  int64_t oldest = static_cast<int64_t>(index) - kRingSize;
+  const uint8_t* here = buffer_.data() + index;
+  unsigned best_length = std::max(kMinMatch - 1, longer_than);
+  int32_t candidate = head_[HashAt(index)];
+  for (unsigned chain = max_chain_; chain > 0 && candidate >= 0 && candidate >= oldest; --chain) {
+    const uint8_t* there = buffer_.data() + candidate;
+    // Only a candidate that agrees one byte past the best so far can beat it.
+    if (there[best_length] == here[best_length]) {
+      unsigned length = CommonLength(there, here, limit);
+      if (length > best_length) {
+        best_length = length;
+        best.length = length;
+        best.distance = static_cast<unsigned>(index - static_cast<std::size_t>(candidate));
+        if (length == limit) break;
+      }
+    }
+    int32_t next = previous_[static_cast<std::size_t>(candidate) & kRingMask];
+    // A slot reused by a newer position would lead forwards again.
+    if (next >= candidate) break;
+    candidate = next;
+  }
+  return best;
+}
+
+}  // namespace korvant
