@@ -14,19 +14,18 @@ constexpr int kTopRow = 6;
 constexpr int kFrameRows = 6;  // frame, blank, blank before the buttons, two button rows, frame
 constexpr std::size_t kCapacity = 255;
 
-struct ButtonSpec {
-  uint8_t flag;
+struct BoxButton {
   const char* title;
   uint16_t message;
   uint16_t command;
 };
 
-constexpr ButtonSpec kCancel = {mbCancel, "ESC-~K~onec", 94, cmCancel};
-constexpr ButtonSpec kHelp = {mbHelp, "~P~omoc", 3, cmHelpButton};
-constexpr ButtonSpec kRetry = {mbRetry, "~Z~nova", 92, cmRetry};
-constexpr ButtonSpec kNo = {mbNo, "~N~e", 93, cmNo};
-constexpr ButtonSpec kYes = {mbYes, "~A~no", 91, cmYes};
-constexpr ButtonSpec kOK = {mbOK, "~O~K", 90, cmOK};
+constexpr BoxButton kCancel = {"ESC-~K~onec", 94, cmCancel};
+constexpr BoxButton kHelp = {"~P~omoc", 3, cmHelpButton};
+constexpr BoxButton kRetry = {"~Z~nova", 92, cmRetry};
+constexpr BoxButton kNo = {"~N~e", 93, cmNo};
+constexpr BoxButton kYes = {"~A~no", 91, cmYes};
+constexpr BoxButton kOK = {"~O~K", 90, cmOK};
 
 struct TextSize {
   int lines = 1;
@@ -83,8 +82,8 @@ MessageDialog::MessageDialog(UiContext& ui, std::string_view title, std::string_
 
   int gap = (width - 11 * buttons) / (buttons + 1);
   Rect rect(gap, text_rows + 3, gap + 13, text_rows + 5);
-  auto add = [&](const ButtonSpec& spec, uint8_t button_flags, int dx) {
-    AddButton(*this, rect, ui.messages.FormatMessage(spec.title, spec.message), spec.command,
+  auto add = [&](const BoxButton& button, uint8_t button_flags, int dx) {
+    AddButton(*this, rect, ui.messages.FormatMessage(button.title, button.message), button.command,
               button_flags, dx, 0);
   };
   if ((flags & mbCancel) != 0) add(kCancel, bfNormal, gap + 10);

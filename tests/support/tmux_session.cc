@@ -42,7 +42,10 @@ TmuxSession::TmuxSession(const std::string& program, const std::vector<std::stri
   directory_ = (std::filesystem::temp_directory_path() / socket_).string();
   std::filesystem::create_directories(directory_);
   std::string command = "exec env LC_ALL=C LANG=C " + Quote(program);
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += Quote(arg);
+  }
   std::ofstream script(directory_ + "/run.sh");
   // The shell outlives a Ctrl-C meant for the program (the program gets its own default).
   script << "trap : INT\n"

@@ -14,7 +14,11 @@ namespace {
 
 std::string Lines(int count) {
   std::string text;
-  for (int i = 1; i <= count; ++i) text += (i > 1 ? "\r" : "") + ("Line " + std::to_string(i));
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) text += '\r';
+    text += "Line ";
+    text += std::to_string(i);
+  }
   return text;
 }
 

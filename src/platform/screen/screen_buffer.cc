@@ -39,7 +39,11 @@ std::string ScreenBuffer::ToFramedText() const {
   }
   std::string text = tens + "\n" + ones + "\n";
   for (int y = 0; y < kScreenHeight; ++y) {
-    text += (y < 10 ? " " : "") + std::to_string(y) + " |" + RowText(y) + "|\n";
+    if (y < 10) text += ' ';
+    text += std::to_string(y);
+    text += " |";
+    text += RowText(y);
+    text += "|\n";
   }
   return text;
 }

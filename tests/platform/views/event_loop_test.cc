@@ -7,6 +7,9 @@
 #include "platform/screen/keys.h"
 #include "platform/views/application.h"
 #include "platform/views/button.h"
+#include "platform/views/desktop.h"
+#include "platform/views/menu_bar.h"
+#include "platform/views/status_line.h"
 #include "platform/views/window.h"
 #include "support/scripted_screen.h"
 
@@ -169,6 +172,53 @@ TEST(EventLoopTest, SuspendAndResumeRedrawTheWholeScreen) {
   app.Resume();
   EXPECT_EQ(screen.backend().resume_count(), 1);
   EXPECT_EQ(app.screen().buffer(), before);
+}
+
+}  // namespace
+}  // namespace korvant
+
+namespace korvant {
+namespace {
+
+// A desktop with its own background, and an application that notes the order of its
+// creation steps.
+class PlainDesktop : public Desktop {
+ public:
+  using Desktop::Desktop;
+  std::unique_ptr<View> MakeBackground(const Rect& extent) override {
+    return std::make_unique<Background>(extent, '+');
+  }
+};
+
+class OrderedApp : public Application {
+ public:
+  using Application::Application;
+  std::unique_ptr<Desktop> InitDesktop(const Rect& bounds) override {
+    steps.push_back("desktop");
+    auto desktop = std::make_unique<PlainDesktop>(bounds);
+    desktop->InitBackground();
+    return desktop;
+  }
+  std::unique_ptr<StatusLine> InitStatusLine(const Rect& bounds) override {
+    steps.push_back("status line");
+    return std::make_unique<StatusLine>(bounds, std::vector<StatusItem>{});
+  }
+  std::unique_ptr<MenuBar> InitMenuBar(const Rect& bounds) override {
+    steps.push_back("menu bar");
+    return std::make_unique<MenuBar>(bounds, std::vector<MenuItem>{});
+  }
+  std::vector<std::string> steps;
+};
+
+TEST(ApplicationTest, StartUpOrderAndAReplacedBackground) {
+  ScriptedScreen screen("", [](Screen& s) { return std::make_unique<OrderedApp>(s); });
+  auto& app = static_cast<OrderedApp&>(screen.app());
+  EXPECT_EQ(app.steps, (std::vector<std::string>{"desktop", "status line", "menu bar"}));
+  EXPECT_EQ(app.desktop()->GetBounds(), Rect(0, 1, 80, 24));
+  EXPECT_EQ(screen.Now().RowText(1), std::string(80, '+'));
+  EXPECT_EQ(screen.Now().at(0, 23).attr, 0x71);
+  EXPECT_EQ(screen.Now().at(0, 0).attr, 0x70);   // the menu bar
+  EXPECT_EQ(screen.Now().at(0, 24).attr, 0x70);  // the status line
 }
 
 }  // namespace
