@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
+
 namespace korvant {
 
 // Button flags of a message box and the commands its buttons give.
@@ -18,12 +20,6 @@ enum MessageBoxFlags : uint16_t {
 };
 
 enum CommandCode : uint16_t {
-  cmQuit = 1,
-  cmMenu = 3,
-  cmOK = 10,
-  cmCancel = 11,
-  cmYes = 12,
-  cmNo = 13,
   cmInstall = 101,
   cmHelp = 102,
   cmAbout = 103,
