@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos_file.h"
+#include "startup/block_catalogue.h"
 #include "startup/scenario.h"
 #include "startup/volume_path.h"
 #include "text/counted_string.h"
@@ -32,6 +33,7 @@ struct StartupState {
   bool scenario_active = false;               // ScenarioActive
   std::string help_text;                      // HelpText (16-bit size)
   CountedString<79> help_name;                // HelpName
+  std::optional<BlockCatalogue> block_catalogue;  // BlockCatalogue, for the overview
   int32_t background_picture_length = 0;      // BackgroundPicture length
   bool dir_list_file_resolved = false;        // DirListFileResolved
   CountedString<79> external_command_dir;     // ExternalCommandDir
