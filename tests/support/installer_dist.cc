@@ -31,10 +31,12 @@ std::vector<std::string> InstallerDist::Arguments(const std::vector<std::string>
 std::string InstallerDist::ScriptedCommand(const std::string& script,
                                            const std::vector<std::string>& extra) const {
   std::filesystem::path script_file = temp.Write("screen.script", script);
-  std::string command = "cd " + ShellQuote(drive_c().string()) + " && " + ShellQuote(program().string()) +
-                        " --input-script=" + ShellQuote(script_file.string()) +
-                        " --dump-screen=" + ShellQuote((temp.path() / "last.screen").string());
-  for (const std::string& arg : Arguments(extra)) command += " " + ShellQuote(arg);
+  std::string command;
+  command.append("cd ").append(ShellQuote(drive_c().string())).append(" && ");
+  command.append(ShellQuote(program().string()));
+  command.append(" --input-script=").append(ShellQuote(script_file.string()));
+  command.append(" --dump-screen=").append(ShellQuote((temp.path() / "last.screen").string()));
+  for (const std::string& arg : Arguments(extra)) command.append(" ").append(ShellQuote(arg));
   return command + " < /dev/null";
 }
 
