@@ -4,7 +4,6 @@
 #include "pack/package_walk.h"
 #include "platform/fatal_error.h"
 #include "startup/installer.h"
-#include "text/cp852.h"
 
 namespace korvant {
 namespace {
@@ -118,7 +117,7 @@ class Extractor : public PackageVisitor {
 
   std::string HostName(const std::string& dos_path) {
     std::optional<fs::path> host = dos_.HostPath(dos_path);
-    return host ? host->string() : Cp852ToUtf8(dos_path);
+    return host ? host->string() : DisplayText(dos_path);
   }
 
   void Report(const PackagePlace& place, const std::string& what) {

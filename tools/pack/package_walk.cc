@@ -88,6 +88,7 @@ class Walker {
 
   PackagePlace PlaceAt(int volume, int64_t offset) {
     VolumeNaming naming = state_.volume;
+    if (volume > naming.volume_no) LeaveFirstVolume(naming);
     naming.volume_no = static_cast<uint8_t>(volume);
     std::string path = VolumePath(naming);
     std::size_t separator = path.rfind('\\');
