@@ -79,7 +79,9 @@ PathParts SplitPath(std::string_view path) {
 }
 
 std::string ExtWithDot(std::string_view extension) {
-  return extension.empty() ? std::string() : "." + std::string(extension);
+  std::string result;
+  if (!extension.empty()) result.append(".").append(extension);
+  return result;
 }
 
 int32_t MinLong(int32_t a, int32_t b) { return b < a ? b : a; }

@@ -37,9 +37,9 @@ std::optional<std::filesystem::path> ResolveProgramPath(std::string_view argv0,
   }
   while (true) {
     std::size_t colon = path_variable.find(':');
-    std::string dir(path_variable.substr(0, colon));
+    std::string_view dir = path_variable.substr(0, colon);
     if (dir.empty()) dir = ".";
-    std::filesystem::path candidate = std::filesystem::path(dir) / std::string(argv0);
+    std::filesystem::path candidate = std::filesystem::path(std::string(dir)) / std::string(argv0);
     if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
       return WithCanonicalDirectory(candidate);
     }
