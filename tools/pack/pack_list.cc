@@ -9,7 +9,11 @@
 namespace korvant {
 namespace {
 
-std::string Quoted(std::string_view cp852) { return "\"" + DisplayText(cp852) + "\""; }
+std::string Quoted(std::string_view cp852) {
+  std::string quoted = "\"";
+  quoted.append(DisplayText(cp852)).append("\"");
+  return quoted;
+}
 
 std::string Hex8(uint8_t value) {
   char text[8];
