@@ -77,6 +77,20 @@ TEST(PackVerifyTest, SoundPackageAcrossVolumes) {
                          package.PlaceOf(static_cast<int64_t>(package.image.bytes.size())) + "\n");
 }
 
+TEST(PackVerifyTest, PackageThatCannotBeOpened) {
+  TempDir temp;
+  struct Case {
+    fs::path package;
+    std::string err;
+  };
+  for (const Case& c : {Case{temp.path() / "SETUP1.PAK", (temp.path() / "SETUP1.PAK").string() + ": cannot be opened"},
+                        Case{temp.path() / "package12.pak", "package12.pak: not a DOS file name of up to 8 + 3 characters"}}) {
+    CommandRun run = RunVerify(c.package);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.err + "\n");
+  }
+}
+
 TEST(PackVerifyTest, FirstDamageWithItsPlace) {
   struct Case {
     const char* name;
