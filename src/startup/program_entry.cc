@@ -6,6 +6,7 @@
 
 #include "platform/dos/program_location.h"
 #include "platform/fatal_error.h"
+#include "platform/screen/screen_session.h"
 #include "startup/host_options.h"
 #include "startup/startup.h"
 #include "text/cp852.h"
@@ -69,9 +70,13 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   if (!program_path) return UsageError("the program's path has characters DOS cannot spell");
 
   Installer installer(std::move(drives));
+  ScreenOptions screen_options{split.options.input_script, split.options.dump_screen};
+  std::vector<std::string> installer_args = ToCp852(split.installer_args);
   int exit_code = 0;
   try {
-    exit_code = RunStartupSequence(installer, *program_path, ToCp852(split.installer_args));
+    exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
+      return RunStartupSequence(installer, screen, *program_path, installer_args);
+    });
   } catch (const FatalError& error) {
     std::fprintf(stderr, "%s\n", error.Report().c_str());
     exit_code = error.code();

@@ -3,6 +3,7 @@
 #include "package/package_header.h"
 #include "platform/dos/platform_probe.h"
 #include "startup/command_line.h"
+#include "ui/installer_app.h"
 
 namespace korvant {
 namespace {
@@ -17,8 +18,9 @@ void LoadScenarioStep(Installer& installer) {
 }
 
 // Constructs the application, runs its event loop until it ends, destroys it.
-void RunApplicationStep(Installer&) {
-  // The application shell plugs in here.
+void RunApplicationStep(Installer& installer, Screen& screen) {
+  InstallerApp app(screen, installer);
+  app.Run();
 }
 
 }  // namespace
@@ -34,8 +36,8 @@ void ProbeFontHeight(StartupState& state) {
   if (height == 14 || height == 16) state.font_height = height;
 }
 
-int RunStartupSequence(Installer& installer, std::string_view program_path,
-                       const std::vector<std::string>& args) {
+void RunStartupBeforeApplication(Installer& installer, std::string_view program_path,
+                                 const std::vector<std::string>& args) {
   StartupState& state = installer.startup;
   state.platform_kind = ProbePlatform(installer.dos);
   state.scenario_name.clear();
@@ -55,7 +57,12 @@ int RunStartupSequence(Installer& installer, std::string_view program_path,
   state.dir_list_file_resolved = false;
   state.external_command_dir.clear();
   state.external_command.clear();
-  RunApplicationStep(installer);
+}
+
+int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
+                       const std::vector<std::string>& args) {
+  RunStartupBeforeApplication(installer, program_path, args);
+  RunApplicationStep(installer, screen);
   return 0;
 }
 

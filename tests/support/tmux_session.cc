@@ -85,6 +85,15 @@ bool TmuxSession::WaitFor(const std::string& text) {
   return false;
 }
 
+bool TmuxSession::WaitForGone(const std::string& text) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Capture().find(text) == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 void TmuxSession::SendKeys(const std::string& keys) { Tmux("send-keys -t probe " + keys); }
 
 std::string TmuxSession::Query(const std::string& format) {

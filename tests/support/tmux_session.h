@@ -24,6 +24,8 @@ class TmuxSession {
   std::string Capture();
   // Waits (up to a few seconds) until the pane shows `text`; false when it never does.
   bool WaitFor(const std::string& text);
+  // Waits (likewise) until the pane no longer shows `text`.
+  bool WaitForGone(const std::string& text);
   // tmux key names: "Enter", "Escape", "C-c", "M-k", or literal text.
   void SendKeys(const std::string& keys);
   // A tmux format for the pane, such as "#{alternate_on}".

@@ -23,9 +23,11 @@ class HeadlessBackend : public ScreenBackend {
   void WaitForInput(const ScreenBuffer& buffer) override;
   void Suspend() override { ++suspend_count_; }
   void Resume() override { ++resume_count_; }
+  void Beep() override { ++beep_count_; }
 
   int suspend_count() const { return suspend_count_; }
   int resume_count() const { return resume_count_; }
+  int beep_count() const { return beep_count_; }
 
  private:
   ScriptRunner runner_;
@@ -33,6 +35,7 @@ class HeadlessBackend : public ScreenBackend {
   bool looked_in_vain_ = false;
   int suspend_count_ = 0;
   int resume_count_ = 0;
+  int beep_count_ = 0;
 };
 
 }  // namespace korvant

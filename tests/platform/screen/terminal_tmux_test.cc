@@ -2,28 +2,12 @@
 
 #include <signal.h>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
-#include "support/tmux_session.h"
+#include "support/tmux_checks.h"
 
 namespace korvant {
 namespace {
-
-// After the program: the normal screen is back, the cursor shows, mouse reports are off
-// and the line discipline is as the shell left it.
-void ExpectRestored(TmuxSession& tmux, const std::string& exit_line) {
-  ASSERT_TRUE(tmux.WaitFor(exit_line)) << tmux.Capture();
-  EXPECT_EQ(tmux.Query("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
-  std::string modes = " ";
-  modes += tmux.ModesAfterExit();
-  modes += ' ';
-  std::replace(modes.begin(), modes.end(), '\n', ' ');
-  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl ", " ixon "}) {
-    EXPECT_NE(modes.find(mode), std::string::npos) << mode << " in " << modes;
-  }
-}
 
 class TerminalTest : public testing::Test {
  protected:
@@ -40,7 +24,7 @@ TEST_F(TerminalTest, CzechLettersShowInACLocaleAndAKeyClosesTheBox) {
   EXPECT_NE(screen.find("░░░"), std::string::npos) << screen;
   EXPECT_EQ(tmux.Query("#{alternate_on}"), "1");
   tmux.SendKeys("Enter");
-  ExpectRestored(tmux, "EXIT=10");
+  ExpectTerminalRestored(tmux, "EXIT=10");
 }
 
 TEST_F(TerminalTest, EscAndAltKeysArriveAsKeys) {
@@ -50,7 +34,7 @@ TEST_F(TerminalTest, EscAndAltKeysArriveAsKeys) {
     TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Klávesa"});
     ASSERT_TRUE(tmux.WaitFor("Klávesa")) << tmux.Capture();
     tmux.SendKeys(key);
-    ExpectRestored(tmux, exit_line);
+    ExpectTerminalRestored(tmux, exit_line);
   }
 }
 
@@ -58,7 +42,7 @@ TEST_F(TerminalTest, RestoredAfterAFatalError) {
   TmuxSession tmux(KORVANT_SCREEN_PROBE, {"fatal", "Chyba"});
   ASSERT_TRUE(tmux.WaitFor("Chyba")) << tmux.Capture();
   tmux.SendKeys("Enter");
-  ExpectRestored(tmux, "EXIT=100");
+  ExpectTerminalRestored(tmux, "EXIT=100");
   EXPECT_NE(tmux.Capture().find("Runtime error 100: Disk read error SETUP2.PAK"), std::string::npos)
       << tmux.Capture();
 }
@@ -68,13 +52,13 @@ TEST_F(TerminalTest, RestoredAfterSigintAndSigterm) {
     TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Signál"});
     ASSERT_TRUE(tmux.WaitFor("Signál")) << tmux.Capture();
     tmux.SendKeys("C-c");
-    ExpectRestored(tmux, "EXIT=130");
+    ExpectTerminalRestored(tmux, "EXIT=130");
   }
   {
     TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Signál"});
     ASSERT_TRUE(tmux.WaitFor("Signál")) << tmux.Capture();
     kill(tmux.ProgramPid(), SIGTERM);
-    ExpectRestored(tmux, "EXIT=143");
+    ExpectTerminalRestored(tmux, "EXIT=143");
   }
 }
 
@@ -87,7 +71,7 @@ TEST_F(TerminalTest, ASmallTerminalAsksToBeEnlargedAndTheDialogComesBack) {
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitFor("Velikost")) << tmux.Capture();
   tmux.SendKeys("Escape");
-  ExpectRestored(tmux, "EXIT=11");
+  ExpectTerminalRestored(tmux, "EXIT=11");
 }
 
 }  // namespace

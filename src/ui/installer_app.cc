@@ -1,0 +1,129 @@
+#include "ui/installer_app.h"
+
+#include <vector>
+
+#include "platform/screen/keys.h"
+#include "platform/views/menu_bar.h"
+#include "platform/views/status_line.h"
+#include "startup/installer.h"
+#include "startup/message_defaults.h"
+#include "ui/about_box.h"
+#include "ui/controls.h"
+#include "ui/desktop_background.h"
+#include "ui/help_window.h"
+
+namespace korvant {
+namespace {
+
+struct MenuEntry {
+  uint16_t message;  // its default is the item text
+  uint16_t command;
+  uint16_t key_code;
+  const char* key_text;
+};
+
+constexpr MenuEntry kMenu[] = {
+    {1, cmAbout, kbNoKey, ""},
+    {2, cmInstall, kbNoKey, ""},
+    {3, cmHelp, kbF1, "F1"},
+    {4, cmQuit, kbAltX, "Alt-X"},
+};
+
+struct StatusEntry {
+  uint16_t message;
+  uint16_t key_code;
+  uint16_t command;
+};
+
+constexpr StatusEntry kStatus[] = {
+    {6, kbAltX, cmQuit},
+    {7, kbF1, cmHelp},
+    {8, kbF3, cmInstall},
+    {9, kbF10, cmMenu},
+};
+
+}  // namespace
+
+InstallerApp::InstallerApp(Screen& screen, Installer& installer, InstallationRunner run)
+    : Application(screen),
+      installer_(installer),
+      run_(std::move(run)),
+      ui_{*this, installer.messages, &installer.startup.help_text},
+      prompts_(ui_, installer.prompts) {
+  Init();
+}
+
+InstallerApp::~InstallerApp() = default;
+
+bool InstallerApp::HelpTextPresent() const { return !installer_.startup.help_text.empty(); }
+
+std::unique_ptr<Desktop> InstallerApp::InitDesktop(const Rect& bounds) {
+  auto desktop = std::make_unique<InstallerDesktop>(bounds, installer_);
+  desktop->InitBackground();
+  if (!HelpTextPresent()) DisableCommands({cmHelp});
+  return desktop;
+}
+
+std::unique_ptr<StatusLine> InstallerApp::InitStatusLine(const Rect& bounds) {
+  std::vector<StatusItem> items;
+  for (const StatusEntry& entry : kStatus) {
+    items.push_back({installer_.messages.Text(entry.message), entry.key_code, entry.command});
+  }
+  return std::make_unique<StatusLine>(bounds, std::move(items));
+}
+
+std::unique_ptr<MenuBar> InstallerApp::InitMenuBar(const Rect& bounds) {
+  std::vector<MenuItem> items;
+  for (const MenuEntry& entry : kMenu) {
+    items.push_back({installer_.messages.Text(entry.message), entry.command, entry.key_code,
+                     entry.key_text});
+  }
+  return std::make_unique<MenuBar>(bounds, std::move(items));
+}
+
+void InstallerApp::HandleEvent(Event& event) {
+  Application::HandleEvent(event);
+  if (auto_start_pending_ &&
+      (installer_.package.auto_start != 0 || installer_.startup.scenario_active)) {
+    PutEvent(Event::Command(cmInstall));
+    auto_start_pending_ = false;
+  }
+  if (event.what != evCommand) return;
+  switch (event.command) {
+    case cmAbout:
+      ShowAbout(ui_);
+      ClearEvent(event);
+      break;
+    case cmInstall:
+      RunInstallCommand();
+      ClearEvent(event);
+      break;
+    case cmHelp:
+      ShowGeneralHelp();
+      ClearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void InstallerApp::ShowGeneralHelp() {
+  if (!HelpTextPresent()) return;
+  ShowHelpText(ui_, installer_.messages.FormatMessage(
+                        HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
+}
+
+void InstallerApp::QuitInstaller() { PutEvent(Event::Command(cmQuit)); }
+
+void InstallerApp::RunInstallCommand() {
+  DisableCommands({cmQuit, cmMenu, cmInstall, cmHelp, cmAbout});
+  HighlightText* status_row_blank = AddHighlightText(*this, " ", 0, kScreenHeight - 1, kScreenWidth, kScreenHeight);
+  RunEnding ending = run_(installer_);
+  installer_.run.block_log.reset();
+  Remove(status_row_blank);
+  EnableCommands({cmQuit, cmMenu, cmInstall, cmAbout});
+  if (HelpTextPresent()) EnableCommands({cmHelp});
+  if (ending == RunEnding::kQuit) QuitInstaller();
+}
+
+}  // namespace korvant

@@ -1,0 +1,58 @@
+#pragma once
+// The installer's one application: the desktop with the package's picture, the menu bar and
+// the status line with their texts from the catalogue, the commands install, help, about and
+// quit, the automatic start of the installation, and the bracket around an installation run.
+// While it lives its prompts on the screen serve the whole installer.
+
+#include <functional>
+#include <memory>
+
+#include "engine/installation_run.h"
+#include "platform/views/application.h"
+#include "ui/screen_prompts.h"
+#include "ui/ui_context.h"
+
+namespace korvant {
+
+struct Installer;
+class HighlightText;
+
+// What the install command runs; RunInstallation, or a stand-in in tests.
+using InstallationRunner = std::function<RunEnding(Installer&)>;
+
+class InstallerApp : public Application {
+ public:
+  // Builds the desktop (which loads the catalogues and the rest of the package header), the
+  // status line and the menu bar. A fatal read error leaves as a FatalError, with the
+  // installer's prompts as they were before.
+  InstallerApp(Screen& screen, Installer& installer, InstallationRunner run = RunInstallation);
+  ~InstallerApp() override;
+
+  // The platform's handling first; then the automatic start (once, when the package asks
+  // for it or a scenario is in force) and the commands install, help and about.
+  void HandleEvent(Event& event) override;
+
+  std::unique_ptr<Desktop> InitDesktop(const Rect& bounds) override;
+  std::unique_ptr<StatusLine> InitStatusLine(const Rect& bounds) override;
+  std::unique_ptr<MenuBar> InitMenuBar(const Rect& bounds) override;
+
+  // Ends the event loop after the current event: the program ends.
+  void QuitInstaller();
+  // Runs the installation with the commands disabled and the status line covered, cleans
+  // up after it, and quits unless the run leaves the user on the desktop.
+  void RunInstallCommand();
+
+  UiContext& ui() { return ui_; }
+
+ private:
+  bool HelpTextPresent() const;
+  void ShowGeneralHelp();
+
+  Installer& installer_;
+  InstallationRunner run_;
+  UiContext ui_;
+  ScreenPrompts prompts_;
+  bool auto_start_pending_ = true;  // AutoStartPending
+};
+
+}  // namespace korvant

@@ -1,0 +1,58 @@
+#include "ui/screen_prompts.h"
+
+#include "platform/views/desktop.h"
+#include "ui/controls.h"
+#include "ui/frame_string.h"
+#include "ui/message_box.h"
+
+namespace korvant {
+namespace {
+
+// In desktop coordinates.
+constexpr int kFrameLeft = 10;
+constexpr int kFrameTop = 8;
+constexpr int kFrameWidth = 60;
+constexpr int kFrameHeight = 3;
+constexpr int kTextWidth = kFrameWidth - 2;
+
+}  // namespace
+
+ScreenPrompts::ScreenPrompts(UiContext& ui, UserPrompts*& slot)
+    : ui_(ui), slot_(slot), replaced_(slot) {
+  slot_ = this;
+}
+
+ScreenPrompts::~ScreenPrompts() {
+  HideWaitNotice();
+  slot_ = replaced_;
+}
+
+uint16_t ScreenPrompts::MessageBox(const std::string& title, const std::string& text,
+                                   uint16_t flags) {
+  return ShowMessageBox(ui_, title, text, static_cast<uint8_t>(flags));
+}
+
+void ScreenPrompts::Beep(int, int) { ui_.app.screen().Beep(); }
+
+void ScreenPrompts::ShowWaitNotice(const std::string& text) {
+  HideWaitNotice();
+  Desktop* desktop = ui_.app.desktop();
+  if (desktop == nullptr) return;  // only while the desktop is being built
+  notice_frame_ = AddStaticText(*desktop, FrameString(kFrameWidth, kFrameHeight), kFrameLeft,
+                                kFrameTop, kFrameLeft + kFrameWidth, kFrameTop + kFrameHeight);
+  notice_text_ = AddStaticText(*desktop, text, kFrameLeft + 1, kFrameTop + 1,
+                               kFrameLeft + 1 + kTextWidth, kFrameTop + 2);
+  ui_.app.Repaint();
+  ui_.app.screen().Present();
+}
+
+void ScreenPrompts::HideWaitNotice() {
+  Desktop* desktop = ui_.app.desktop();
+  if (desktop == nullptr) return;
+  for (StaticText** view : {&notice_text_, &notice_frame_}) {
+    if (*view != nullptr) desktop->Remove(*view);
+    *view = nullptr;
+  }
+}
+
+}  // namespace korvant

@@ -1,0 +1,39 @@
+#pragma once
+// The installer's prompts on the screen: message boxes, the speaker as the terminal bell,
+// and the notice shown on the desktop while a skipped block is walked over. While it lives
+// it stands in the installer's prompts slot; the prompts it replaced come back after it.
+
+#include <string>
+
+#include "package/user_prompts.h"
+#include "platform/views/static_text.h"
+#include "ui/ui_context.h"
+
+namespace korvant {
+
+class ScreenPrompts : public UserPrompts {
+ public:
+  // Takes the place of whatever `slot` holds until destroyed.
+  ScreenPrompts(UiContext& ui, UserPrompts*& slot);
+  ~ScreenPrompts() override;
+  ScreenPrompts(const ScreenPrompts&) = delete;
+  ScreenPrompts& operator=(const ScreenPrompts&) = delete;
+
+  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
+  // The tone and its length are not ours to choose on a terminal: one bell.
+  void Beep(int frequency_hz, int duration_ms) override;
+  // A frame of 60 x 3 cells at column 10, row 8 of the desktop and the text on one row of
+  // 58 cells at column 11, row 9, shown at once (no event loop runs while blocks are
+  // skipped).
+  void ShowWaitNotice(const std::string& text) override;
+  void HideWaitNotice() override;
+
+ private:
+  UiContext& ui_;
+  UserPrompts*& slot_;
+  UserPrompts* replaced_;
+  StaticText* notice_frame_ = nullptr;
+  StaticText* notice_text_ = nullptr;
+};
+
+}  // namespace korvant

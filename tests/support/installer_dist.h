@@ -1,0 +1,38 @@
+#pragma once
+// A directory laid out as a supplier ships the installer, for tests of the real program:
+// dist/ holds the program SETUP (a link to the built korvant) beside the package the test
+// packs, and c/ is the drive C: the program is started in.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pack/package_spec.h"
+#include "support/temp_dir.h"
+
+namespace korvant::testing {
+
+class InstallerDist {
+ public:
+  InstallerDist();
+
+  // Packs `spec` into dist/ (SETUP1.PAK and SETUP1.CTX unless the spec names them).
+  void Pack(const PackageSpec& spec);
+  // Writes a file into dist/.
+  void Write(const std::string& name, std::string_view content) const;
+
+  std::filesystem::path dist() const { return temp.path() / "dist"; }
+  std::filesystem::path program() const { return dist() / "SETUP"; }
+  std::filesystem::path drive_c() const { return temp.path() / "c"; }
+
+  // The arguments that map C: and run the installer with `extra` after them.
+  std::vector<std::string> Arguments(const std::vector<std::string>& extra = {}) const;
+  // A shell command that runs the program from drive C: on a headless screen with `script`
+  // (its snapshots land in the temporary directory), with no terminal in reach.
+  std::string ScriptedCommand(const std::string& script,
+                              const std::vector<std::string>& extra = {}) const;
+
+  TempDir temp;
+};
+
+}  // namespace korvant::testing
