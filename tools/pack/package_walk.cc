@@ -1,6 +1,5 @@
 #include "pack/package_walk.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "pack/package_writer.h"
