@@ -1,13 +1,17 @@
 // korvant-pack: the supplier's tool that builds package volumes and the block catalogue from
-// a manifest.
+// a manifest, and lists, verifies and extracts packages.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "pack/manifest.h"
+#include "pack/pack_extract.h"
+#include "pack/pack_list.h"
+#include "pack/pack_verify.h"
 #include "pack/package_writer.h"
 
 namespace korvant {
@@ -21,8 +25,15 @@ constexpr int kExitUsage = 2;
 int Usage() {
   std::fprintf(stderr,
                "usage: korvant-pack build MANIFEST [--output DIR]\n"
-               "  build   writes the package volumes, the block catalogue and the extra files\n"
-               "          of the manifest into DIR (the current directory by default)\n");
+               "       korvant-pack list PACKAGE\n"
+               "       korvant-pack verify PACKAGE\n"
+               "       korvant-pack extract PACKAGE DIR\n"
+               "  build    writes the package volumes, the block catalogue and the extra files\n"
+               "           of the manifest into DIR (the current directory by default)\n"
+               "  list     prints the package header, the blocks and their files\n"
+               "  verify   decodes everything and reports the first damage with its place\n"
+               "  extract  writes every block's files into DIR/<block name>/\n"
+               "PACKAGE is the first volume (SETUP1.PAK); the later ones lie beside it.\n");
   return kExitUsage;
 }
 
@@ -62,13 +73,27 @@ int Build(const std::vector<std::string>& args) {
   return 0;
 }
 
+int List(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  return ListPackage(args[0], std::cout, std::cerr);
+}
+
+int Verify(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  return VerifyPackage(args[0], std::cout, std::cerr);
+}
+
+int Extract(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  return ExtractPackage(args[0], args[1], std::cout, std::cerr);
+}
+
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
 };
 
-// Further commands (list, verify, extract) take their place here.
-constexpr Command kCommands[] = {{"build", Build}};
+constexpr Command kCommands[] = {{"build", Build}, {"list", List}, {"verify", Verify}, {"extract", Extract}};
 
 }  // namespace
 }  // namespace korvant

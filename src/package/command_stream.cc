@@ -1,0 +1,131 @@
+#include "package/command_stream.h"
+
+#include <algorithm>
+
+#include "package/package_input.h"
+#include "package/volumes.h"
+#include "startup/installer.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kRecordNameOffset = 9;
+constexpr std::size_t kRecordNameCapacity = kFileRecordBytes - kRecordNameOffset - 1;
+
+uint32_t LittleEndian32(std::span<const uint8_t> bytes) {
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+bool AtVolumeEnd(StartupState& state) { return RemainingInVolume(state) <= 0; }
+
+// A patch record's bytes may continue on the next volume, more than once if they must.
+bool ReadPatchBytes(Installer& installer, std::string& bytes) {
+  StartupState& state = installer.startup;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (AtVolumeEnd(state) && !InsertVolume(installer, state.volume.volume_no + 1)) return false;
+    auto piece = static_cast<int32_t>(
+        std::min<int64_t>(RemainingInVolume(state), static_cast<int64_t>(bytes.size() - done)));
+    ReadPackageBytes(state, bytes.data() + done, piece);
+    done += static_cast<std::size_t>(piece);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileRecord ParseFileRecord(std::span<const uint8_t, kFileRecordBytes> bytes) {
+  FileRecord record;
+  record.attributes = bytes[0];
+  record.date_time = LittleEndian32(bytes.subspan(1, 4));
+  record.length = static_cast<int32_t>(LittleEndian32(bytes.subspan(5, 4)));
+  std::size_t name_length = std::min<std::size_t>(bytes[kRecordNameOffset], kRecordNameCapacity);
+  record.name = std::string_view(reinterpret_cast<const char*>(bytes.data()) + kRecordNameOffset + 1, name_length);
+  return record;
+}
+
+BlockCommand ReadBlockCommand(StartupState& state) {
+  BlockCommand command;
+  if (AtVolumeEnd(state)) return command;
+  uint8_t pair[2];
+  ReadPackageBytes(state, pair, 2);
+  command.marker = pair[0];
+  command.code = pair[1];
+  command.kind = BlockCommandKind::kDamaged;
+  if (command.marker != kCommandMarker) return command;
+  switch (command.code) {
+    case 'S':
+      command.kind = BlockCommandKind::kEnterSubdir;
+      command.subdir_name = ReadCountedString(state, 255);
+      break;
+    case 'N':
+      command.kind = BlockCommandKind::kLeaveSubdir;
+      break;
+    case 'F': {
+      uint8_t record[kFileRecordBytes];
+      ReadPackageBytes(state, record, kFileRecordBytes);
+      command.kind = BlockCommandKind::kFile;
+      command.file = ParseFileRecord(record);
+      break;
+    }
+    case 'E':
+      command.kind = BlockCommandKind::kBlockEnd;
+      break;
+    default:
+      break;
+  }
+  return command;
+}
+
+PatchResult ReadPatchRecord(Installer& installer, PatchRecord& patch) {
+  StartupState& state = installer.startup;
+  if (AtVolumeEnd(state)) return PatchResult::kNone;
+  uint8_t mark[2];
+  ReadPackageBytes(state, mark, 2);
+  if (mark[0] != kCommandMarker || mark[1] != 'I') {
+    SeekPackage(state, -2);
+    return PatchResult::kNone;
+  }
+  if (AtVolumeEnd(state) && !InsertVolume(installer, state.volume.volume_no + 1)) {
+    return PatchResult::kVolumeRefused;
+  }
+  patch.offset = ReadPackageLong(state);
+  patch.bytes.assign(ReadPackageWord(state), '\0');
+  if (!ReadPatchBytes(installer, patch.bytes)) return PatchResult::kVolumeRefused;
+  return PatchResult::kRead;
+}
+
+std::string EnterSubdirPath(std::string_view subdir, std::string_view name) {
+  return CutTo(RelativeFileName(subdir, name), kSubDirCapacity);
+}
+
+std::string LeaveSubdirPath(std::string_view subdir) {
+  if (subdir.empty()) return std::string();
+  // The last character goes in any case, so that a trailing backslash counts as part of
+  // the last component.
+  subdir.remove_suffix(1);
+  while (!subdir.empty() && subdir.back() != '\\') subdir.remove_suffix(1);
+  if (!subdir.empty()) subdir.remove_suffix(1);
+  return std::string(subdir);
+}
+
+std::string RelativeFileName(std::string_view subdir, std::string_view name) {
+  std::string joined(subdir);
+  joined += '\\';
+  joined += name;
+  return TrimLeft('\\', joined);
+}
+
+bool LeavesTargetDir(std::string_view name) {
+  if (name.find(':') != std::string_view::npos) return true;
+  while (true) {
+    std::size_t separator = name.find_first_of("\\/");
+    if (name.substr(0, separator) == "..") return true;
+    if (separator == std::string_view::npos) return false;
+    name.remove_prefix(separator + 1);
+  }
+}
+
+}  // namespace korvant

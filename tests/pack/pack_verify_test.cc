@@ -1,0 +1,227 @@
+#include "pack/pack_verify.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/temp_dir.h"
+#include "written_package.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::CommandRun;
+using testing::MixedPackage;
+using testing::ReadHostFile;
+using testing::RunExtract;
+using testing::RunList;
+using testing::RunVerify;
+using testing::TempDir;
+using testing::WriteHostFile;
+using testing::WriteTestPackage;
+using testing::WrittenPackage;
+
+PackageSpec TwoBlocks() {
+  PackageSpec spec;
+  BlockSpec& one = spec.blocks.emplace_back();
+  one.title = "One";
+  one.name = "ONE";
+  one.stream = {PackedFile{"A.TXT", 0x20, 0, std::string(300, 'a'), std::nullopt},
+                PackedFile{"B.TXT", 0x20, 0, "bravo", std::nullopt}};
+  BlockSpec& two = spec.blocks.emplace_back();
+  two.title = "Two";
+  two.name = "TWO";
+  two.stream = {PackedFile{"C.TXT", 0x20, 0, "charlie", std::nullopt}};
+  return spec;
+}
+
+int64_t Landmark(const PackageImage& image, const std::string& prefix) {
+  for (const PackageImage::Landmark& landmark : image.landmarks) {
+    if (landmark.what.rfind(prefix, 0) == 0) return landmark.offset;
+  }
+  ADD_FAILURE() << "no landmark " << prefix;
+  return 0;
+}
+
+// The compressed bytes of a file's item.
+const PackageImage::SkippedRange& Item(const PackageImage& image, const std::string& file) {
+  for (const PackageImage::SkippedRange& range : image.skipped_ranges) {
+    if (range.what.rfind("file " + file + " ", 0) == 0) return range;
+  }
+  ADD_FAILURE() << "no item of " << file;
+  return image.skipped_ranges.front();
+}
+
+// Changes one byte of the package at an offset of the whole image.
+void SetImageByte(const WrittenPackage& package, int64_t offset, char value) {
+  VolumePosition position = LocateOffset(package.ends, offset);
+  const fs::path& volume = package.volumes[static_cast<std::size_t>(position.volume - 1)];
+  std::string bytes = ReadHostFile(volume);
+  bytes[static_cast<std::size_t>(position.offset)] = value;
+  WriteHostFile(volume, bytes);
+}
+
+void CutVolume(const fs::path& volume, int64_t size) {
+  WriteHostFile(volume, ReadHostFile(volume).substr(0, static_cast<std::size_t>(size)));
+}
+
+TEST(PackVerifyTest, SoundPackageAcrossVolumes) {
+  TempDir temp;
+  WrittenPackage package = WriteTestPackage(MixedPackage(), temp.path());
+  CommandRun run = RunVerify(package.volumes[0]);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "sound: 2 blocks, 5 files, 8023 bytes, to the end at " +
+                         package.PlaceOf(static_cast<int64_t>(package.image.bytes.size())) + "\n");
+}
+
+TEST(PackVerifyTest, PackageThatCannotBeOpened) {
+  TempDir temp;
+  struct Case {
+    fs::path package;
+    std::string err;
+  };
+  for (const Case& c : {Case{temp.path() / "SETUP1.PAK", (temp.path() / "SETUP1.PAK").string() + ": cannot be opened"},
+                        Case{temp.path() / "package12.pak", "package12.pak: not a DOS file name of up to 8 + 3 characters"}}) {
+    CommandRun run = RunVerify(c.package);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.err + "\n");
+  }
+}
+
+TEST(PackVerifyTest, FirstDamageWithItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<PackageSpec()> spec;
+    // Damages the written package and returns what the commands report.
+    std::function<std::string(const WrittenPackage&)> damage;
+  };
+  const Case cases[] = {
+      {"a damaged command on a later volume",
+       [] {
+         PackageSpec spec = MixedPackage();
+         spec.blocks[1].stream.push_back(RawStreamBytes{"\xFE" "X"});
+         return spec;
+       },
+       [](const WrittenPackage& package) {
+         std::string place = package.PlaceOf(Item(package.image, "MANUAL.TXT").end);
+         EXPECT_EQ(place.find("volume 1"), std::string::npos) << place;
+         return place + ": block 2 (DOKUM) stream: damaged command stream: bytes FE 58 where a command (FE "
+                        "and one of E, F, N, S) belongs";
+       }},
+      {"no block mark", TwoBlocks,
+       [](const WrittenPackage& package) {
+         SetImageByte(package, package.image.block_offsets[1] + 1, 'x');
+         return package.PlaceOf(package.image.block_offsets[1]) +
+                ": block 2 header: no block mark (FE 20 FE 20) where the block begins";
+       }},
+      {"a volume cut inside a file record", TwoBlocks,
+       [](const WrittenPackage& package) {
+         int64_t record = Landmark(package.image, "file B.TXT");
+         CutVolume(package.volumes[0], record + 10);
+         return package.PlaceOf(record) + ": block 1 (ONE) stream: run-time error 100 (disk read error) at " +
+                package.PlaceOf(record + 10);
+       }},
+      {"a missing volume", MixedPackage,
+       [](const WrittenPackage& package) {
+         fs::remove(package.volumes[1]);
+         return package.PlaceOf(Item(package.image, "BIG.DAT").begin - 4) +
+                ": block 1 (ZAKLAD), file DATA\\BIG.DAT: volume 2 (SETUP2.PAK) is missing";
+       }},
+      {"a volume cut between two commands", MixedPackage,
+       [](const WrittenPackage& package) {
+         int64_t end = Item(package.image, "README.TXT").end;
+         CutVolume(package.volumes[0], end);
+         return package.PlaceOf(end) +
+                ": block 1 (ZAKLAD) stream: the package ends here, yet SETUP2.PAK follows; SETUP1.PAK may be "
+                "cut short";
+       }},
+      {"a length the item cannot hold", TwoBlocks,
+       [](const WrittenPackage& package) {
+         SetImageByte(package, Landmark(package.image, "file B.TXT") + 9, '\x10');  // 5 + 0x100000
+         const PackageImage::SkippedRange& item = Item(package.image, "B.TXT");
+         return package.PlaceOf(item.begin - 4) + ": block 1 (ONE), file B.TXT: " +
+                std::to_string(item.end - item.begin) + " compressed bytes cannot unpack to 1048581 bytes";
+       }},
+      {"an older format",
+       [] {
+         PackageSpec spec = TwoBlocks();
+         spec.version = "2.50";
+         spec.blocks[0].name = spec.blocks[1].name = "";
+         return spec;
+       },
+       [](const WrittenPackage& package) {
+         return package.PlaceOf(0) +
+                ": package header: version \"2.50\" is not a package of this installer (its first byte must be "
+                "\"3\")";
+       }},
+      {"a further block announced by the last one",
+       [] {
+         PackageSpec spec = TwoBlocks();
+         spec.end_mark_after_last_block = true;
+         return spec;
+       },
+       [](const WrittenPackage&) {
+         return std::string("volume 2 (SETUP2.PAK) offset 0: block 3 header: volume 2 (SETUP2.PAK) is missing");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    WrittenPackage package = WriteTestPackage(c.spec(), temp.path());
+    std::string expected = c.damage(package);
+    CommandRun run = RunVerify(package.volumes[0]);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, expected + "\n");
+    // List and extract stop at the same damage.
+    EXPECT_EQ(RunList(package.volumes[0]).exit_code, 1);
+    EXPECT_EQ(RunExtract(package.volumes[0], temp.path() / "out").exit_code, 1);
+  }
+}
+
+// Damage to the structure (headers, records, commands, lengths; the format has no check on
+// the compressed bytes) must end in a report, never in a crash or a hang. A volume that is
+// not the last one, cut anywhere, is always found out.
+TEST(PackVerifyTest, DamageAnywhereIsReportedAndCutsAreFound) {
+  TempDir temp;
+  WrittenPackage package = WriteTestPackage(MixedPackage(), temp.path());
+  std::vector<std::string> originals;
+  for (const fs::path& volume : package.volumes) originals.push_back(ReadHostFile(volume));
+  auto restore = [&] {
+    for (std::size_t i = 0; i < originals.size(); ++i) WriteHostFile(package.volumes[i], originals[i]);
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](int64_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int64_t>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  std::vector<int64_t> structure;
+  for (int64_t offset = 0; offset < static_cast<int64_t>(package.image.bytes.size()); ++offset) {
+    bool compressed = false;
+    for (const PackageImage::SkippedRange& range : package.image.skipped_ranges) {
+      compressed = compressed || (offset >= range.begin && offset < range.end);
+    }
+    if (!compressed) structure.push_back(offset);
+  }
+  for (int i = 0; i < 20; ++i) {
+    int64_t offset = structure[static_cast<std::size_t>(next(static_cast<int64_t>(structure.size())))];
+    SetImageByte(package, offset, static_cast<char>(next(256)));
+    for (const CommandRun& run : {RunVerify(package.volumes[0]), RunList(package.volumes[0]),
+                                  RunExtract(package.volumes[0], temp.path() / "out")}) {
+      EXPECT_TRUE(run.exit_code == 0 || (run.exit_code == 1 && run.err.find("volume ") != std::string::npos))
+          << "byte " << offset << ": " << run.exit_code << " " << run.err;
+    }
+    restore();
+
+    int64_t cut = next(package.ends[0]);
+    CutVolume(package.volumes[0], cut);
+    CommandRun run = RunVerify(package.volumes[0]);
+    EXPECT_EQ(run.exit_code, 1) << "volume 1 cut at " << cut << ": " << run.out;
+    restore();
+  }
+}
+
+}  // namespace
+}  // namespace korvant
