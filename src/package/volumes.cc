@@ -1,5 +1,6 @@
 #include "package/volumes.h"
 
+#include "package/command_stream.h"
 #include "package/package_input.h"
 #include "platform/fatal_error.h"
 #include "startup/command_line.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr int kBeepHz = 700;
 constexpr int kInsertBeepMs = 500;
 constexpr int kWrongDiskBeepMs = 300;
-constexpr int kFileRecordBytes = 22;
 
 bool AtVolumeEnd(StartupState& state) { return RemainingInVolume(state) <= 0; }
 
@@ -76,41 +76,30 @@ bool SkipBlockData(Installer& installer) {
   StartupState& state = installer.startup;
   installer.run.overall_done += installer.block.block_total;
   WaitNotice notice(installer);
-  while (!AtVolumeEnd(state)) {
-    uint8_t command[2];
-    ReadPackageBytes(state, command, 2);
-    if (command[0] != 0xFE) return NavigationError(installer);
-    switch (command[1]) {
-      case 'E':
+  while (true) {
+    BlockCommand command = ReadBlockCommand(state);
+    switch (command.kind) {
+      case BlockCommandKind::kPackageEnd:
+        return true;  // MoreBlocks stays as the run set it
+      case BlockCommandKind::kDamaged:
+        return NavigationError(installer);
+      case BlockCommandKind::kBlockEnd:
         installer.run.more_blocks = true;
         return true;
-      case 'S':
-        SeekPackage(state, ReadPackageByte(state));
+      case BlockCommandKind::kEnterSubdir:
+      case BlockCommandKind::kLeaveSubdir:
         break;
-      case 'N':
-        break;
-      case 'F': {
-        SeekPackage(state, kFileRecordBytes);
+      case BlockCommandKind::kFile: {
         int32_t compressed_length = ReadPackageLong(state);
         if (compressed_length < 0) return NavigationError(installer);
         if (!SkipPackageBytes(installer, compressed_length)) return false;
         if (AtVolumeEnd(state)) return true;  // the end of the package
-        uint8_t next[2];
-        ReadPackageBytes(state, next, 2);
-        if (next[0] != 0xFE || next[1] != 'I') {
-          SeekPackage(state, -2);
-          break;
-        }
-        if (AtVolumeEnd(state) && !InsertVolume(installer, state.volume.volume_no + 1)) return false;
-        SeekPackage(state, 4);  // the patch offset
-        if (!SkipPackageBytes(installer, ReadPackageWord(state))) return false;
+        PatchRecord patch;
+        if (ReadPatchRecord(installer, patch) == PatchResult::kVolumeRefused) return false;
         break;
       }
-      default:
-        return NavigationError(installer);
     }
   }
-  return true;
 }
 
 }  // namespace korvant
