@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release
+cmake --build build/release --target korvant korvant-pack
 build/release/korvant-pack build examples/demo/demo.toml --output build/release/demo >/dev/null
 ln -sf ../korvant build/release/demo/SETUP
 mkdir -p build/release/demo-install
