@@ -10,20 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#include "support/run_command.h"
+
 namespace korvant {
 namespace {
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -41,20 +31,20 @@ TmuxSession::TmuxSession(const std::string& program, const std::vector<std::stri
   socket_ = "korvant-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
   directory_ = (std::filesystem::temp_directory_path() / socket_).string();
   std::filesystem::create_directories(directory_);
-  std::string command = "exec env LC_ALL=C LANG=C " + Quote(program);
+  std::string command = "exec env LC_ALL=C LANG=C " + testing::ShellQuote(program);
   for (const std::string& arg : args) {
     command += ' ';
-    command += Quote(arg);
+    command += testing::ShellQuote(arg);
   }
   std::ofstream script(directory_ + "/run.sh");
   // The shell outlives a Ctrl-C meant for the program (the program gets its own default).
   script << "trap : INT\n"
-         << "sh -c " << Quote("echo $$ > " + directory_ + "/pid; " + command) << "\n"
+         << "sh -c " << testing::ShellQuote("echo $$ > " + directory_ + "/pid; " + command) << "\n"
          << "echo EXIT=$?\n"
          << "stty -a > " << directory_ << "/stty\n"
          << "sleep 60\n";
   script.close();
-  Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe " + Quote("sh " + directory_ + "/run.sh"));
+  Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe " + testing::ShellQuote("sh " + directory_ + "/run.sh"));
 }
 
 TmuxSession::~TmuxSession() {
@@ -97,7 +87,7 @@ bool TmuxSession::WaitForGone(const std::string& text) {
 void TmuxSession::SendKeys(const std::string& keys) { Tmux("send-keys -t probe " + keys); }
 
 std::string TmuxSession::Query(const std::string& format) {
-  std::string answer = Tmux("display-message -p -t probe " + Quote(format));
+  std::string answer = Tmux("display-message -p -t probe " + testing::ShellQuote(format));
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   return answer;
 }
