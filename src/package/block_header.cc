@@ -96,19 +96,19 @@ void FreeBlockData(Installer& installer) {
 
 void DeriveTargetDir(Installer& installer) {
   BlockHeader& block = installer.block;
-  const std::string& spec = block.target_dir_spec.str();
-  if (!spec.empty() && spec[0] == '{') {
+  const std::string& dir_spec = block.target_dir_spec.str();
+  if (!dir_spec.empty() && dir_spec[0] == '{') {
     const BlockLog empty_log;
     const BlockLog& log = installer.run.block_log ? *installer.run.block_log : empty_log;
-    block.target_dir = ResolveDirReference(spec, log, log.size()).str();
+    block.target_dir = ResolveDirReference(dir_spec, log, log.size()).str();
   } else if (block.block_flags & kBlockOnDefaultDrive) {
     if (installer.run.default_drive != ' ') {
-      std::string moved = spec;
+      std::string moved = dir_spec;
       if (!moved.empty()) moved[0] = installer.run.default_drive;
       block.target_dir = moved;
     }
   } else if (!(block.block_flags & kBlockKeepTargetDir) || block.target_dir.empty()) {
-    block.target_dir = spec;
+    block.target_dir = dir_spec;
   }
 }
 

@@ -60,8 +60,8 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   if (!drives.AddList(EnvValue("KORVANT_DRIVES"))) {
     return UsageError("KORVANT_DRIVES must look like C=/dir;D=/dir");
   }
-  for (const std::string& spec : split.options.drive_specs) {
-    if (!drives.AddSpec(spec)) return UsageError("--drive must look like X=DIR, not " + spec);
+  for (const std::string& mapping : split.options.drive_specs) {
+    if (!drives.AddMapping(mapping)) return UsageError("--drive must look like X=DIR, not " + mapping);
   }
 
   auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));

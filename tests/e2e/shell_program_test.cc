@@ -17,18 +17,18 @@ std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
 
 // A package with a picture (blue, "Obrázek balíku" on its third row), a help text and one
 // block.
-PackageSpec ShowcasePackage() {
-  PackageSpec spec;
-  for (std::size_t i = 0; i < kBackgroundPictureSize / 2; ++i) spec.background += " \x17";
+PackageModel ShowcasePackage() {
+  PackageModel model;
+  for (std::size_t i = 0; i < kBackgroundPictureSize / 2; ++i) model.background += " \x17";
   std::string title = Cp852("Obrázek balíku");
-  for (std::size_t i = 0; i < title.size(); ++i) spec.background[2 * (2 * 80 + 30 + i)] = title[i];
-  spec.help.text = Cp852("\x11Nápověda\x11\rInstaluje zkušební program.");
-  BlockSpec& block = spec.blocks.emplace_back();
+  for (std::size_t i = 0; i < title.size(); ++i) model.background[2 * (2 * 80 + 30 + i)] = title[i];
+  model.help.text = Cp852("\x11Nápověda\x11\rInstaluje zkušební program.");
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.name = "PROG";
   block.target_dir = "C:\\PROG";
   block.stream.push_back(PackedFile{"README.TXT", 0x20, 0, "Hello", std::nullopt});
-  return spec;
+  return model;
 }
 
 TEST(ShellProgramTest, OpensThePackageAndShowsDesktopMenuStatusHelpAndAbout) {

@@ -13,15 +13,15 @@ namespace {
 
 using testing::InstallerDist;
 
-PackageSpec PackageWithHelp() {
-  PackageSpec spec;
-  spec.help.text = Utf8ToCp852("Nápověda k instalaci").value();
-  BlockSpec& block = spec.blocks.emplace_back();
+PackageModel PackageWithHelp() {
+  PackageModel model;
+  model.help.text = Utf8ToCp852("Nápověda k instalaci").value();
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.name = "PROG";
   block.target_dir = "C:\\PROG";
   block.stream.push_back(PackedFile{"README.TXT", 0x20, 0, "Hello", std::nullopt});
-  return spec;
+  return model;
 }
 
 class TerminalShellTest : public ::testing::Test {

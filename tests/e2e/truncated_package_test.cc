@@ -27,12 +27,12 @@ std::string NoiseBytes(std::size_t count, unsigned seed) {
 
 // A header with every part (picture, packed help) and blocks with files, subdirectories
 // and a patch.
-PackageSpec FullPackage() {
-  PackageSpec spec;
-  for (std::size_t i = 0; i < kBackgroundPictureSize / 2; ++i) spec.background += "\xB1\x17";
-  spec.help.text = NoiseBytes(600, 1);
-  spec.auto_start = 0;
-  BlockSpec& base = spec.blocks.emplace_back();
+PackageModel FullPackage() {
+  PackageModel model;
+  for (std::size_t i = 0; i < kBackgroundPictureSize / 2; ++i) model.background += "\xB1\x17";
+  model.help.text = NoiseBytes(600, 1);
+  model.auto_start = 0;
+  BlockModel& base = model.blocks.emplace_back();
   base.title = "Program";
   base.name = "PROG";
   base.target_dir = "C:\\PROG";
@@ -41,13 +41,13 @@ PackageSpec FullPackage() {
                  EnterSubdir{"DATA"},
                  PackedFile{"DATA.DAT", 0x20, 0, NoiseBytes(2000, 3), std::nullopt},
                  LeaveSubdir{}};
-  BlockSpec& docs = spec.blocks.emplace_back();
+  BlockModel& docs = model.blocks.emplace_back();
   docs.title = "Docs";
   docs.name = "DOCS";
   docs.target_dir = "{PROG}\\DOC";
   docs.condition = "PROG";
   docs.stream = {PackedFile{"README.TXT", 0x20, 0, NoiseBytes(1500, 4), std::nullopt}};
-  return spec;
+  return model;
 }
 
 struct Outcome {
@@ -56,10 +56,10 @@ struct Outcome {
 };
 
 TEST(TruncatedPackageTest, RunTimeErrorOrAnOrderlyEndAtTwentyCuts) {
-  PackageSpec spec = FullPackage();
+  PackageModel model = FullPackage();
   PackageImage image;
   std::string error;
-  ASSERT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  ASSERT_TRUE(BuildPackageImage(model, image, error)) << error;
   auto header_end = static_cast<int64_t>(image.block_offsets.at(0));
   auto size = static_cast<int64_t>(image.bytes.size());
 
@@ -84,7 +84,7 @@ TEST(TruncatedPackageTest, RunTimeErrorOrAnOrderlyEndAtTwentyCuts) {
     // A short read gives 100; after the diskette was refused the package is closed: 103.
     std::string code = "100";
     InstallerDist dist;
-    dist.Pack(spec);
+    dist.Pack(model);
     dist.Write("SETUP1.PAK", image.bytes.substr(0, static_cast<std::size_t>(cut)));
     auto run = RunCommand(dist.ScriptedCommand(R"(
       expect F3 Instalace

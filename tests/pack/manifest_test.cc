@@ -18,9 +18,9 @@ class ManifestTest : public ::testing::Test {
   // The problems of a manifest with this text, joined by new lines.
   std::string Problems(const std::string& text) {
     WriteFile("m.toml", text);
-    PackageSpec spec;
+    PackageModel model;
     std::vector<std::string> problems;
-    bool ok = ReadManifest(dir_.path() / "m.toml", spec, problems);
+    bool ok = ReadManifest(dir_.path() / "m.toml", model, problems);
     std::string joined;
     for (const std::string& p : problems) joined += p.substr(p.find("m.toml")) + "\n";
     EXPECT_EQ(ok, problems.empty());
@@ -33,19 +33,19 @@ class ManifestTest : public ::testing::Test {
 std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
 
 TEST_F(ManifestTest, TheDemoProduct) {
-  PackageSpec spec;
+  PackageModel model;
   std::vector<std::string> problems;
-  ASSERT_TRUE(ReadManifest(fs::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", spec, problems))
+  ASSERT_TRUE(ReadManifest(fs::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", model, problems))
       << (problems.empty() ? "" : problems[0]);
-  EXPECT_EQ(spec.file_name, "SETUP1.PAK");
-  EXPECT_EQ(spec.background.size(), 3680u);
-  EXPECT_EQ(spec.background.substr(0, 2), "\xB0\x17");  // a light shade on blue
-  EXPECT_EQ(spec.help_options, 2);
-  EXPECT_EQ(spec.help.text.find('\n'), std::string::npos);
-  EXPECT_NE(spec.help.text.find(Cp852("nápověda\r")), std::string::npos);
-  ASSERT_EQ(spec.blocks.size(), 4u);
+  EXPECT_EQ(model.file_name, "SETUP1.PAK");
+  EXPECT_EQ(model.background.size(), 3680u);
+  EXPECT_EQ(model.background.substr(0, 2), "\xB0\x17");  // a light shade on blue
+  EXPECT_EQ(model.help_options, 2);
+  EXPECT_EQ(model.help.text.find('\n'), std::string::npos);
+  EXPECT_NE(model.help.text.find(Cp852("nápověda\r")), std::string::npos);
+  ASSERT_EQ(model.blocks.size(), 4u);
 
-  const BlockSpec& base = spec.blocks[0];
+  const BlockModel& base = model.blocks[0];
   EXPECT_EQ(base.title, Cp852("Základní program"));
   EXPECT_EQ(base.flags, 0x80);
   EXPECT_EQ(base.banner.substr(0, 3), "\x11  ");
@@ -60,12 +60,12 @@ TEST_F(ManifestTest, TheDemoProduct) {
   EXPECT_TRUE(std::holds_alternative<LeaveSubdir>(base.stream[5]));
   EXPECT_GT(base.required_space, 0);
 
-  EXPECT_EQ(spec.blocks[1].target_dir, "{ZAKLAD}\\DOC");
-  const BlockSpec& examples = spec.blocks[2];
+  EXPECT_EQ(model.blocks[1].target_dir, "{ZAKLAD}\\DOC");
+  const BlockModel& examples = model.blocks[2];
   EXPECT_EQ(examples.output_file_data, "@ECHO OFF\r\nCD $1\r\nPROGRAM.EXE $3\\PRIKLAD1.DAT\r\n");
   EXPECT_EQ(std::get<PackedFile>(examples.stream[0]).patch->bytes, "PATCHED");
   EXPECT_EQ(examples.catalogue.title, Cp852("Příklady použití"));
-  EXPECT_EQ(spec.blocks[3].flags, 0x70);
+  EXPECT_EQ(model.blocks[3].flags, 0x70);
 }
 
 TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {

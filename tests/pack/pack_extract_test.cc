@@ -59,7 +59,7 @@ std::string Patched(std::string content, const std::optional<FilePatch>& patch) 
 }
 
 // The files of a block's stream by their paths below `prefix`.
-void StreamFiles(const BlockSpec& block, const std::string& prefix, std::map<std::string, const PackedFile*>& files) {
+void StreamFiles(const BlockModel& block, const std::string& prefix, std::map<std::string, const PackedFile*>& files) {
   std::vector<std::string> subdirs;
   for (const StreamCommand& command : block.stream) {
     if (const auto* subdir = std::get_if<EnterSubdir>(&command)) subdirs.push_back(subdir->name);
@@ -80,18 +80,18 @@ FileFacts Installed(const PackedFile& file, const std::string& content) {
 
 TEST(PackExtractTest, DemoPackageGivesExactlyTheDemoFiles) {
   const fs::path demo = fs::path(KORVANT_SOURCE_DIR) / "examples/demo";
-  PackageSpec spec;
+  PackageModel model;
   std::vector<std::string> problems;
-  ASSERT_TRUE(ReadManifest(demo / "demo.toml", spec, problems)) << problems.front();
+  ASSERT_TRUE(ReadManifest(demo / "demo.toml", model, problems)) << problems.front();
   TempDir temp;
-  testing::WrittenPackage package = WriteTestPackage(spec, temp.path());
+  testing::WrittenPackage package = WriteTestPackage(model, temp.path());
 
   // The demo's own files, from the directory each block is made of, with what the manifest
   // sets for them: time stamps, attributes and patches.
   const std::map<std::string, std::string> source_of_block = {
       {"ZAKLAD", "zaklad"}, {"DOKUM", "dokument"}, {"PRIKLADY", "priklady"}, {"NASTAV", "nastav"}};
   std::map<std::string, const PackedFile*> declared;
-  for (const BlockSpec& block : spec.blocks) StreamFiles(block, block.name + "/", declared);
+  for (const BlockModel& block : model.blocks) StreamFiles(block, block.name + "/", declared);
   std::map<std::string, FileFacts> expected;
   for (const auto& [block, source] : source_of_block) {
     for (const auto& [path, facts] : ReadTree(demo / "files" / source)) {
@@ -113,15 +113,15 @@ TEST(PackExtractTest, DemoPackageGivesExactlyTheDemoFiles) {
 
 TEST(PackExtractTest, FilesAcrossVolumesWithSubdirectoriesAndPatches) {
   TempDir temp;
-  PackageSpec spec = testing::MixedPackage();
-  testing::WrittenPackage package = WriteTestPackage(spec, temp.path());
+  PackageModel model = testing::MixedPackage();
+  testing::WrittenPackage package = WriteTestPackage(model, temp.path());
   ASSERT_GT(package.volumes.size(), 1u);
   CommandRun run = RunExtract(package.volumes[0], temp.path() / "out");
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   std::map<std::string, const PackedFile*> files;
-  StreamFiles(spec.blocks[0], "ZAKLAD/", files);
-  StreamFiles(spec.blocks[1], "DOKUM/", files);
+  StreamFiles(model.blocks[0], "ZAKLAD/", files);
+  StreamFiles(model.blocks[1], "DOKUM/", files);
   std::map<std::string, FileFacts> expected;
   for (const auto& [path, file] : files) expected[path] = Installed(*file, file->data);
   EXPECT_EQ(expected["ZAKLAD/DATA/DEEP/C.DAT"].content, "abXYZ");  // the patch grows the file
@@ -158,12 +158,12 @@ TEST(PackExtractTest, NamesLeadingOutOfTheirDirectoryAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir temp;
-    PackageSpec spec;
-    BlockSpec& block = spec.blocks.emplace_back();
+    PackageModel model;
+    BlockModel& block = model.blocks.emplace_back();
     block.title = "Block";
     block.name = c.block_name;
     block.stream = c.stream;
-    testing::WrittenPackage package = WriteTestPackage(spec, temp.path());
+    testing::WrittenPackage package = WriteTestPackage(model, temp.path());
     fs::create_directories(temp.path() / "deep/out");
     CommandRun run = RunExtract(package.volumes[0], temp.path() / "deep/out");
     EXPECT_EQ(run.exit_code, 1);

@@ -65,13 +65,13 @@ TEST(PackListTest, BlocksAndFilesAcrossVolumes) {
 
 TEST(PackListTest, OlderPackageHasNoNewerFields) {
   TempDir temp;
-  PackageSpec spec;
-  spec.version = "3.00";
-  BlockSpec& block = spec.blocks.emplace_back();
+  PackageModel model;
+  model.version = "3.00";
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.target_dir = "C:\\PROG";
   block.stream = {PackedFile{"A.TXT", 0x20, 0, "a", std::nullopt}};
-  testing::WrittenPackage package = WriteTestPackage(spec, temp.path());
+  testing::WrittenPackage package = WriteTestPackage(model, temp.path());
   testing::CommandRun run = RunList(package.volumes[0]);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "  version: \"3.00\"\n"));
@@ -83,15 +83,15 @@ TEST(PackListTest, OlderPackageHasNoNewerFields) {
 
 TEST(PackListTest, TextsShowTheirLinesAndControlBytes) {
   TempDir temp;
-  PackageSpec spec;
-  BlockSpec& block = spec.blocks.emplace_back();
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "T";
   block.banner = "\x11 P\xFD\xA1klady \x11\rsecond line";  // "Příklady" with colour codes
   block.skip_text = "|skipped";
   block.additional_files = {"CTIMNE.TXT", "LICENCE.TXT"};
   block.output_file_name = "SPUSTIT.BAT";
   block.output_file_data = "@ECHO OFF\r\nCD $1\r\n";
-  testing::CommandRun run = RunList(WriteTestPackage(spec, temp.path()).volumes[0]);
+  testing::CommandRun run = RunList(WriteTestPackage(model, temp.path()).volumes[0]);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "  banner: 24 bytes\n    | \\x11 Příklady \\x11\n    | second line\n"));
   EXPECT_TRUE(Contains(run.out, "  skip text: 8 bytes\n    | |skipped\n"));

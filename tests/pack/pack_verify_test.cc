@@ -23,18 +23,18 @@ using testing::WriteHostFile;
 using testing::WriteTestPackage;
 using testing::WrittenPackage;
 
-PackageSpec TwoBlocks() {
-  PackageSpec spec;
-  BlockSpec& one = spec.blocks.emplace_back();
+PackageModel TwoBlocks() {
+  PackageModel model;
+  BlockModel& one = model.blocks.emplace_back();
   one.title = "One";
   one.name = "ONE";
   one.stream = {PackedFile{"A.TXT", 0x20, 0, std::string(300, 'a'), std::nullopt},
                 PackedFile{"B.TXT", 0x20, 0, "bravo", std::nullopt}};
-  BlockSpec& two = spec.blocks.emplace_back();
+  BlockModel& two = model.blocks.emplace_back();
   two.title = "Two";
   two.name = "TWO";
   two.stream = {PackedFile{"C.TXT", 0x20, 0, "charlie", std::nullopt}};
-  return spec;
+  return model;
 }
 
 int64_t Landmark(const PackageImage& image, const std::string& prefix) {
@@ -94,16 +94,16 @@ TEST(PackVerifyTest, PackageThatCannotBeOpened) {
 TEST(PackVerifyTest, FirstDamageWithItsPlace) {
   struct Case {
     const char* name;
-    std::function<PackageSpec()> spec;
+    std::function<PackageModel()> model;
     // Damages the written package and returns what the commands report.
     std::function<std::string(const WrittenPackage&)> damage;
   };
   const Case cases[] = {
       {"a damaged command on a later volume",
        [] {
-         PackageSpec spec = MixedPackage();
-         spec.blocks[1].stream.push_back(RawStreamBytes{"\xFE" "X"});
-         return spec;
+         PackageModel model = MixedPackage();
+         model.blocks[1].stream.push_back(RawStreamBytes{"\xFE" "X"});
+         return model;
        },
        [](const WrittenPackage& package) {
          std::string place = package.PlaceOf(Item(package.image, "MANUAL.TXT").end);
@@ -147,10 +147,10 @@ TEST(PackVerifyTest, FirstDamageWithItsPlace) {
        }},
       {"an older format",
        [] {
-         PackageSpec spec = TwoBlocks();
-         spec.version = "2.50";
-         spec.blocks[0].name = spec.blocks[1].name = "";
-         return spec;
+         PackageModel model = TwoBlocks();
+         model.version = "2.50";
+         model.blocks[0].name = model.blocks[1].name = "";
+         return model;
        },
        [](const WrittenPackage& package) {
          return package.PlaceOf(0) +
@@ -159,9 +159,9 @@ TEST(PackVerifyTest, FirstDamageWithItsPlace) {
        }},
       {"a further block announced by the last one",
        [] {
-         PackageSpec spec = TwoBlocks();
-         spec.end_mark_after_last_block = true;
-         return spec;
+         PackageModel model = TwoBlocks();
+         model.end_mark_after_last_block = true;
+         return model;
        },
        [](const WrittenPackage&) {
          return std::string("volume 2 (SETUP2.PAK) offset 0: block 3 header: volume 2 (SETUP2.PAK) is missing");
@@ -170,7 +170,7 @@ TEST(PackVerifyTest, FirstDamageWithItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir temp;
-    WrittenPackage package = WriteTestPackage(c.spec(), temp.path());
+    WrittenPackage package = WriteTestPackage(c.model(), temp.path());
     std::string expected = c.damage(package);
     CommandRun run = RunVerify(package.volumes[0]);
     EXPECT_EQ(run.exit_code, 1);

@@ -9,10 +9,10 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Image(const PackageSpec& spec) {
+std::string Image(const PackageModel& model) {
   PackageImage image;
   std::string error;
-  EXPECT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  EXPECT_TRUE(BuildPackageImage(model, image, error)) << error;
   return image.bytes;
 }
 
@@ -24,8 +24,8 @@ const std::string kEmptyPackageHeader =
     + std::string(19, '\0');
 
 TEST(PackageImageTest, TheSmallestPackageByteForByte) {
-  PackageSpec spec;
-  BlockSpec& block = spec.blocks.emplace_back();
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "T";
   block.target_dir = "C:\\X";
   const std::string expected = kEmptyPackageHeader +
@@ -41,26 +41,26 @@ TEST(PackageImageTest, TheSmallestPackageByteForByte) {
       + Le16(0)                        // banner: size 0
       + "\x00"s + Le16(0)              // help name empty, help blob of size 0
       + "\x00"s;                       // no output file; the last block ends with the package
-  EXPECT_EQ(Image(spec), expected);
+  EXPECT_EQ(Image(model), expected);
 
   // The older layout has no upgrade text, name, condition or second flag byte.
-  spec.version = "3.00";
+  model.version = "3.00";
   const std::string older = "3.00"s + kEmptyPackageHeader.substr(4) +
       "\xFE\x20\xFE\x20"s + Le32(0) + "\x01T"s + "\x04" "C:\\X"s + "\x00\x00\x00"s + Le16(0) +
       Le32(0) + "\x00\x00"s + std::string(16, '\0') + Le16(0) + "\x00"s + Le16(0) + "\x00"s;
-  EXPECT_EQ(Image(spec), older);
+  EXPECT_EQ(Image(model), older);
 }
 
 TEST(PackageImageTest, EveryHeaderFieldInItsPlace) {
-  PackageSpec spec;
-  spec.overall_total = 123456;
-  spec.font_kind = 3;
-  spec.font = std::string(7680, '\x18');
-  spec.background = std::string(kBackgroundPictureSize, '\x1F');
-  spec.help = {"", "General help\rsecond line"};
-  spec.help_options = 2;
-  spec.auto_start = 1;
-  BlockSpec& block = spec.blocks.emplace_back();
+  PackageModel model;
+  model.overall_total = 123456;
+  model.font_kind = 3;
+  model.font = std::string(7680, '\x18');
+  model.background = std::string(kBackgroundPictureSize, '\x1F');
+  model.help = {"", "General help\rsecond line"};
+  model.help_options = 2;
+  model.auto_start = 1;
+  BlockModel& block = model.blocks.emplace_back();
   block.block_total = 999;
   block.title = "Z\xA0klad";  // "Základ"
   block.upgrade_text = "upgrade";
@@ -88,15 +88,15 @@ TEST(PackageImageTest, EveryHeaderFieldInItsPlace) {
   block.output_file_name = "RUN.BAT";
   block.output_file_data = "CALL $1\r\n";
 
-  const std::string bytes = Image(spec);
+  const std::string bytes = Image(model);
   ByteCursor c(bytes);
   EXPECT_EQ(c.Bytes(4), "3.10");
   EXPECT_EQ(c.Long(), 123456);
   EXPECT_EQ(c.Byte(), 3);
-  EXPECT_EQ(c.PackedBlob(), spec.font);
-  EXPECT_EQ(c.CompressedItem(kBackgroundPictureSize), spec.background);
+  EXPECT_EQ(c.PackedBlob(), model.font);
+  EXPECT_EQ(c.CompressedItem(kBackgroundPictureSize), model.background);
   EXPECT_EQ(c.Counted(), "");
-  EXPECT_EQ(c.PackedBlob(), spec.help.text);
+  EXPECT_EQ(c.PackedBlob(), model.help.text);
   EXPECT_EQ(c.Byte(), 2);
   EXPECT_EQ(c.Byte(), 1);
   EXPECT_EQ(c.Bytes(19), std::string(19, '\0'));
@@ -125,19 +125,19 @@ TEST(PackageImageTest, EveryHeaderFieldInItsPlace) {
 }
 
 TEST(PackageImageTest, CommandStreamsFilesPatchesAndTotals) {
-  PackageSpec spec;
-  BlockSpec& first = spec.blocks.emplace_back();
+  PackageModel model;
+  BlockModel& first = model.blocks.emplace_back();
   first.title = "A";
   first.stream = {EnterSubdir{"SUB"},
                   PackedFile{"BIG.DAT", 0x21, 0x58A16000, std::string(8192, 'b'), FilePatch{2, "xyz"}},
                   LeaveSubdir{}, PackedFile{"E", 0x20, 0x12345678, "", std::nullopt}};
-  BlockSpec& second = spec.blocks.emplace_back();
+  BlockModel& second = model.blocks.emplace_back();
   second.title = "B";
   second.stream = {RawStreamBytes{"\xFE" "X"}};
 
   PackageImage image;
   std::string error;
-  ASSERT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  ASSERT_TRUE(BuildPackageImage(model, image, error)) << error;
   ByteCursor c(image.bytes);
   c.Bytes(4);
   // 8192 bytes count as 12288 and the empty file as 4096.
@@ -167,23 +167,23 @@ TEST(PackageImageTest, CommandStreamsFilesPatchesAndTotals) {
 }
 
 TEST(PackageImageTest, RefusesWhatTheLayoutCannotHold) {
-  struct Case { const char* what; void (*change)(PackageSpec&); const char* message; };
+  struct Case { const char* what; void (*change)(PackageModel&); const char* message; };
   const std::vector<Case> cases = {
-      {"short version", [](PackageSpec& s) { s.version = "3.1"; }, "version must have 4"},
-      {"long title", [](PackageSpec& s) { s.blocks[0].title = std::string(256, 'a'); }, "block 1: title is longer than 255"},
-      {"long file name", [](PackageSpec& s) { PackedFile file; file.name = "ABCDEFGHI.TXT"; s.blocks[0].stream = {file}; }, "longer than 12"},
-      {"long raw text", [](PackageSpec& s) { s.blocks[0].skip_text = std::string(70000, 'a'); }, "skip text is longer than 65535"},
-      {"long blob", [](PackageSpec& s) { s.blocks[0].banner = std::string(70000, 'a'); }, "banner is longer than 65535"},
-      {"picture size", [](PackageSpec& s) { s.background = "x"; }, "background picture must have 3680"},
-      {"new field in an old package", [](PackageSpec& s) { s.version = "3.00"; s.blocks[0].name = "N"; }, "need version 3.10"},
+      {"short version", [](PackageModel& s) { s.version = "3.1"; }, "version must have 4"},
+      {"long title", [](PackageModel& s) { s.blocks[0].title = std::string(256, 'a'); }, "block 1: title is longer than 255"},
+      {"long file name", [](PackageModel& s) { PackedFile file; file.name = "ABCDEFGHI.TXT"; s.blocks[0].stream = {file}; }, "longer than 12"},
+      {"long raw text", [](PackageModel& s) { s.blocks[0].skip_text = std::string(70000, 'a'); }, "skip text is longer than 65535"},
+      {"long blob", [](PackageModel& s) { s.blocks[0].banner = std::string(70000, 'a'); }, "banner is longer than 65535"},
+      {"picture size", [](PackageModel& s) { s.background = "x"; }, "background picture must have 3680"},
+      {"new field in an old package", [](PackageModel& s) { s.version = "3.00"; s.blocks[0].name = "N"; }, "need version 3.10"},
   };
   for (const Case& c : cases) {
-    PackageSpec spec;
-    spec.blocks.emplace_back();
-    c.change(spec);
+    PackageModel model;
+    model.blocks.emplace_back();
+    c.change(model);
     PackageImage image;
     std::string error;
-    EXPECT_FALSE(BuildPackageImage(spec, image, error)) << c.what;
+    EXPECT_FALSE(BuildPackageImage(model, image, error)) << c.what;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
   }
 }

@@ -40,16 +40,16 @@ TEST(PackageWriterTest, WritesVolumesCatalogueAndExtraFiles) {
   TempDir source, out;
   source.Write("KORVANT.MSG", "  1 text\r\n");
 
-  PackageSpec spec;
-  spec.file_name = "DEMO1.PAK";
-  spec.extra_files = {source.path() / "KORVANT.MSG"};
-  BlockSpec& first = spec.blocks.emplace_back();
+  PackageModel model;
+  model.file_name = "DEMO1.PAK";
+  model.extra_files = {source.path() / "KORVANT.MSG"};
+  BlockModel& first = model.blocks.emplace_back();
   first.title = "Base";
   first.name = "BASE";
   first.target_dir = "C:\\DEMO";
   first.flags = 0x40;
   first.stream = {PackedFile{"A.TXT", 0x20, 0, std::string(5000, 'a'), std::nullopt}};
-  BlockSpec& second = spec.blocks.emplace_back();
+  BlockModel& second = model.blocks.emplace_back();
   second.title = "Docs";
   second.target_dir = "{BASE}\\DOC";
   second.condition = "BASE";
@@ -62,11 +62,11 @@ TEST(PackageWriterTest, WritesVolumesCatalogueAndExtraFiles) {
   // Volumes too small for the second block to start in the first one.
   PackageImage image;
   std::string error;
-  ASSERT_TRUE(BuildPackageImage(spec, image, error));
+  ASSERT_TRUE(BuildPackageImage(model, image, error));
   int64_t second_block = image.block_offsets[1];
-  spec.volume_size = std::max<int64_t>(second_block + 10, static_cast<int64_t>(image.bytes.size()) - second_block);
+  model.volume_size = std::max<int64_t>(second_block + 10, static_cast<int64_t>(image.bytes.size()) - second_block);
   std::vector<fs::path> written;
-  ASSERT_TRUE(WritePackage(spec, out.path(), error, &written)) << error;
+  ASSERT_TRUE(WritePackage(model, out.path(), error, &written)) << error;
   ASSERT_EQ(written.size(), 4u);
   EXPECT_EQ(written[0], out.path() / "DEMO1.PAK");
   EXPECT_EQ(written[1], out.path() / "DEMO2.PAK");
@@ -87,18 +87,18 @@ TEST(PackageWriterTest, WritesVolumesCatalogueAndExtraFiles) {
 
 TEST(PackageWriterTest, ReportsWhatCannotBeWritten) {
   TempDir out;
-  PackageSpec spec;
-  spec.blocks.emplace_back();
+  PackageModel model;
+  model.blocks.emplace_back();
   std::string error;
-  spec.file_name = "TOO-LONG-NAME.PAK";
-  EXPECT_FALSE(WritePackage(spec, out.path(), error));
+  model.file_name = "TOO-LONG-NAME.PAK";
+  EXPECT_FALSE(WritePackage(model, out.path(), error));
   EXPECT_NE(error.find("no DOS file name"), std::string::npos) << error;
-  spec.file_name = "SETUP1.PAK";
-  spec.volume_size = 40;
-  EXPECT_FALSE(WritePackage(spec, out.path(), error));
+  model.file_name = "SETUP1.PAK";
+  model.volume_size = 40;
+  EXPECT_FALSE(WritePackage(model, out.path(), error));
   EXPECT_NE(error.find("the header of block 1"), std::string::npos) << error;
-  spec.volume_size = 0;
-  EXPECT_FALSE(WritePackage(spec, out.path() / "missing", error));
+  model.volume_size = 0;
+  EXPECT_FALSE(WritePackage(model, out.path() / "missing", error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 

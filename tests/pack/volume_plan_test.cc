@@ -22,20 +22,20 @@ PackedFile File(std::string name, std::string data, std::optional<FilePatch> pat
 }
 
 // Two blocks, each with one file of incompressible bytes.
-PackageSpec TwoBlocks() {
-  PackageSpec spec;
+PackageModel TwoBlocks() {
+  PackageModel model;
   for (const char* title : {"A", "B"}) {
-    BlockSpec& block = spec.blocks.emplace_back();
+    BlockModel& block = model.blocks.emplace_back();
     block.title = title;
     block.stream = {File(std::string(title) + ".DAT", Noise(2000, title[0]))};
   }
-  return spec;
+  return model;
 }
 
-PackageImage Build(const PackageSpec& spec) {
+PackageImage Build(const PackageModel& model) {
   PackageImage image;
   std::string error;
-  EXPECT_TRUE(BuildPackageImage(spec, image, error)) << error;
+  EXPECT_TRUE(BuildPackageImage(model, image, error)) << error;
   return image;
 }
 
@@ -71,9 +71,9 @@ TEST(VolumePlanTest, CutsRightAfterTheEndMarkWhenTheNextHeaderDoesNotFit) {
 }
 
 TEST(VolumePlanTest, CutsInsideCompressedBytesButNeverAtTheirEnd) {
-  PackageSpec spec;
-  spec.blocks.emplace_back().stream = {File("A.DAT", Noise(1500, 1)), File("B.DAT", "b")};
-  PackageImage image = Build(spec);
+  PackageModel model;
+  model.blocks.emplace_back().stream = {File("A.DAT", Noise(1500, 1)), File("B.DAT", "b")};
+  PackageImage image = Build(model);
   auto [begin, end] = FirstItem(image);
   EXPECT_EQ(Plan(image, begin + 1000)[0], begin + 1000);
   // A volume ending with the last compressed byte would end the package for the installer.
@@ -87,10 +87,10 @@ TEST(VolumePlanTest, CutsInsideCompressedBytesButNeverAtTheirEnd) {
 }
 
 TEST(VolumePlanTest, CutsAfterThePatchMarkAndInsideThePatchBytes) {
-  PackageSpec spec;
-  BlockSpec& block = spec.blocks.emplace_back();
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
   block.stream = {File("P.DAT", "x", FilePatch{0, "abcdef"}), File("Q.DAT", "y")};
-  PackageImage image = Build(spec);
+  PackageImage image = Build(model);
   int64_t patch_bytes = image.skipped_ranges[1].begin;  // after FE 'I', offset and count
   int64_t after_mark = patch_bytes - 6;
   EXPECT_EQ(image.bytes.substr(static_cast<std::size_t>(after_mark) - 2, 2), "\xFE" "I");
@@ -100,9 +100,9 @@ TEST(VolumePlanTest, CutsAfterThePatchMarkAndInsideThePatchBytes) {
 }
 
 TEST(VolumePlanTest, EveryVolumeWithinItsSizeAndTheWholeCovered) {
-  PackageSpec spec = TwoBlocks();
-  spec.blocks[1].stream.push_back(File("C.DAT", Noise(2000, 3)));
-  PackageImage image = Build(spec);
+  PackageModel model = TwoBlocks();
+  model.blocks[1].stream.push_back(File("C.DAT", Noise(2000, 3)));
+  PackageImage image = Build(model);
   std::vector<int64_t> ends = Plan(image, 2500);
   int64_t start = 0;
   for (int64_t end : ends) {
@@ -115,9 +115,9 @@ TEST(VolumePlanTest, EveryVolumeWithinItsSizeAndTheWholeCovered) {
 }
 
 TEST(VolumePlanTest, RefusesAFileWhoseBytesWouldSpanThreeVolumes) {
-  PackageSpec spec;
-  spec.blocks.emplace_back().stream = {File("BIG.DAT", Noise(5000, 9))};
-  PackageImage image = Build(spec);
+  PackageModel model;
+  model.blocks.emplace_back().stream = {File("BIG.DAT", Noise(5000, 9))};
+  PackageImage image = Build(model);
   std::vector<int64_t> ends;
   std::string error;
   EXPECT_FALSE(PlanVolumes(image, 2000, ends, error));

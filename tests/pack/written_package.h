@@ -34,15 +34,15 @@ struct WrittenPackage {
   }
 };
 
-inline WrittenPackage WriteTestPackage(const PackageSpec& spec, const std::filesystem::path& directory) {
+inline WrittenPackage WriteTestPackage(const PackageModel& model, const std::filesystem::path& directory) {
   WrittenPackage package;
   std::string error;
-  EXPECT_TRUE(BuildPackageImage(spec, package.image, error)) << error;
-  EXPECT_TRUE(PlanVolumes(package.image, spec.volume_size, package.ends, error)) << error;
-  for (const std::string& name : VolumeFileNames(spec.file_name, static_cast<int>(package.ends.size()))) {
+  EXPECT_TRUE(BuildPackageImage(model, package.image, error)) << error;
+  EXPECT_TRUE(PlanVolumes(package.image, model.volume_size, package.ends, error)) << error;
+  for (const std::string& name : VolumeFileNames(model.file_name, static_cast<int>(package.ends.size()))) {
     package.volumes.push_back(directory / name);
   }
-  EXPECT_TRUE(WritePackage(spec, directory, error)) << error;
+  EXPECT_TRUE(WritePackage(model, directory, error)) << error;
   return package;
 }
 
@@ -69,11 +69,11 @@ inline constexpr uint32_t kApril1996Noon = 0x20816000;  // 1996-04-01 12:00:00
 
 // Two blocks over three volumes: subdirectories, an item that spans a volume end, patch
 // records (one of them growing its file), a title in Czech.
-inline PackageSpec MixedPackage() {
-  PackageSpec spec;
-  spec.volume_size = 4000;
-  spec.help.name = "^";
-  BlockSpec& base = spec.blocks.emplace_back();
+inline PackageModel MixedPackage() {
+  PackageModel model;
+  model.volume_size = 4000;
+  model.help.name = "^";
+  BlockModel& base = model.blocks.emplace_back();
   base.title = "Z\xA0kladn\xA1 program";  // "Základní program" in code page 852
   base.name = "ZAKLAD";
   base.target_dir = "C:\\PROG";
@@ -88,12 +88,12 @@ inline PackageSpec MixedPackage() {
       LeaveSubdir{},
       PackedFile{"LAST.TXT", 0x20, kApril1996Noon, "last", FilePatch{0, "L"}},
   };
-  BlockSpec& docs = spec.blocks.emplace_back();
+  BlockModel& docs = model.blocks.emplace_back();
   docs.title = "Dokumentace";
   docs.name = "DOKUM";
   docs.target_dir = "{ZAKLAD}\\DOC";
   docs.stream = {PackedFile{"MANUAL.TXT", 0x20, kApril1996Noon, NoisyBytes(3000, 9), std::nullopt}};
-  return spec;
+  return model;
 }
 
 inline ::testing::AssertionResult Contains(const std::string& text, const std::string& part) {

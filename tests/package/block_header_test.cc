@@ -158,7 +158,7 @@ TEST_F(BlockHeaderTest, FirstValuesWinAndEmptyBlobsKeepOldContents) {
 TEST_F(BlockHeaderTest, TargetDirDerivation) {
   struct Case {
     const char* what;
-    std::string spec;
+    std::string model;
     uint8_t flags;
     char default_drive;
     std::string previous;
@@ -179,7 +179,7 @@ TEST_F(BlockHeaderTest, TargetDirDerivation) {
     if (c.base_logged) RecordBlock(*installer.run.block_log, "BASE", "C:\\PROG", true);
     installer.run.default_drive = c.default_drive;
     installer.block.target_dir = c.previous;
-    installer.block.target_dir_spec = c.spec;
+    installer.block.target_dir_spec = c.model;
     installer.block.block_flags = c.flags;
     DeriveTargetDir(installer);
     EXPECT_EQ(installer.block.target_dir, c.expected) << c.what;

@@ -25,9 +25,9 @@ std::string Pseudorandom(std::size_t size, uint32_t seed) {
 
 class WrittenPackageTest : public ::testing::Test, public testing::PackageFixture {
  protected:
-  void Write(const PackageSpec& spec) {
+  void Write(const PackageModel& model) {
     std::string error;
-    ASSERT_TRUE(WritePackage(spec, temp.path(), error)) << error;
+    ASSERT_TRUE(WritePackage(model, temp.path(), error)) << error;
     installer.startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
     ASSERT_TRUE(OpenPackageVolume(installer.startup, installer.dos, "A:\\SETUP1.PAK"));
     installer.startup.package_open = true;
@@ -35,12 +35,12 @@ class WrittenPackageTest : public ::testing::Test, public testing::PackageFixtur
 };
 
 TEST_F(WrittenPackageTest, EveryBlockIsFoundAcrossVolumesWithoutPrompts) {
-  PackageSpec spec;
-  spec.help.text = "Obecna napoveda";
-  spec.auto_start = 1;
-  spec.volume_size = 3000;
+  PackageModel model;
+  model.help.text = "Obecna napoveda";
+  model.auto_start = 1;
+  model.volume_size = 3000;
   for (int i = 0; i < 4; ++i) {
-    BlockSpec& block = spec.blocks.emplace_back();
+    BlockModel& block = model.blocks.emplace_back();
     block.title = "Block " + std::to_string(i);
     block.name = "B" + std::to_string(i);
     block.target_dir = "C:\\PROG" + std::to_string(i);
@@ -49,7 +49,7 @@ TEST_F(WrittenPackageTest, EveryBlockIsFoundAcrossVolumesWithoutPrompts) {
     block.stream.push_back(PackedFile{"DATA.BIN", 0x20, 0x20816000, Pseudorandom(2500, i), FilePatch{3, "xyz"}});
     block.stream.push_back(LeaveSubdir{});
   }
-  Write(spec);
+  Write(model);
   ReadPackageHead(installer);
   ReadPackageHeadTail(installer);
   EXPECT_EQ(installer.startup.help_text, "Obecna napoveda");

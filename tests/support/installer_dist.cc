@@ -13,9 +13,9 @@ InstallerDist::InstallerDist() {
   std::filesystem::create_symlink(KORVANT_BINARY, program());
 }
 
-void InstallerDist::Pack(const PackageSpec& spec) {
+void InstallerDist::Pack(const PackageModel& model) {
   std::string error;
-  ASSERT_TRUE(WritePackage(spec, dist(), error)) << error;
+  ASSERT_TRUE(WritePackage(model, dist(), error)) << error;
 }
 
 void InstallerDist::Write(const std::string& name, std::string_view content) const {

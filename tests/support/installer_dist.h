@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 #include "support/temp_dir.h"
 
 namespace korvant::testing {
@@ -16,8 +16,8 @@ class InstallerDist {
  public:
   InstallerDist();
 
-  // Packs `spec` into dist/ (SETUP1.PAK and SETUP1.CTX unless the spec names them).
-  void Pack(const PackageSpec& spec);
+  // Packs `model` into dist/ (SETUP1.PAK and SETUP1.CTX unless the model names them).
+  void Pack(const PackageModel& model);
   // Writes a file into dist/.
   void Write(const std::string& name, std::string_view content) const;
 

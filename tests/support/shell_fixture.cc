@@ -31,9 +31,9 @@ ShellFixture::ShellFixture(std::string_view script) : installer(ProgramDrive(tem
 
 ShellFixture::~ShellFixture() = default;
 
-void ShellFixture::Pack(const PackageSpec& spec) {
+void ShellFixture::Pack(const PackageModel& model) {
   std::string error;
-  ASSERT_TRUE(WritePackage(spec, temp.path(), error)) << error;
+  ASSERT_TRUE(WritePackage(model, temp.path(), error)) << error;
 }
 
 void ShellFixture::StartUp(const std::vector<std::string>& args) {

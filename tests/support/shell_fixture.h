@@ -6,7 +6,7 @@
 //     expect F3 Instalace
 //     key Alt-X
 //   )");
-//   shell.Pack(spec);       // SETUP1.PAK and SETUP1.CTX beside the program
+//   shell.Pack(model);       // SETUP1.PAK and SETUP1.CTX beside the program
 //   shell.StartUp();        // the start-up up to the application
 //   shell.RunApp();         // the application until it quits; the script must be used up
 //
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 #include "platform/screen/headless_backend.h"
 #include "platform/screen/screen.h"
 #include "startup/installer.h"
@@ -31,8 +31,8 @@ class ShellFixture {
   explicit ShellFixture(std::string_view script);
   ~ShellFixture();
 
-  // Packs `spec` into A: (named SETUP1.PAK unless the spec names it otherwise).
-  void Pack(const PackageSpec& spec);
+  // Packs `model` into A: (named SETUP1.PAK unless the model names it otherwise).
+  void Pack(const PackageModel& model);
   // The start-up of A:\SETUP.EXE with the arguments, up to the application.
   void StartUp(const std::vector<std::string>& args = {});
   // Builds the application, runs its event loop until it ends and destroys it, then checks

@@ -23,14 +23,14 @@ constexpr uint8_t kMenuDisabled = 0x78;
 constexpr uint8_t kMenuNormal = 0x70;
 constexpr uint8_t kStatusKeyEnabled = 0x74;
 
-PackageSpec SmallPackage() {
-  PackageSpec spec;
-  BlockSpec& block = spec.blocks.emplace_back();
+PackageModel SmallPackage() {
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.name = "PROG";
   block.target_dir = "C:\\PROG";
   block.stream.push_back(PackedFile{"README.TXT", 0x20, 0, "Hello", std::nullopt});
-  return spec;
+  return model;
 }
 
 std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
@@ -83,20 +83,20 @@ TEST(InstallerAppTest, PictureOnRowsOneToTwentyThreeAndHelpOnF1) {
     expect F3 Instalace
     key Alt-X
   )");
-  PackageSpec spec = SmallPackage();
+  PackageModel model = SmallPackage();
   for (std::size_t i = 0; i < kBackgroundPictureSize / 2; ++i) {
-    spec.background += static_cast<char>('a' + i % 26);
-    spec.background += static_cast<char>(0x10 + i % 0x70);
+    model.background += static_cast<char>('a' + i % 26);
+    model.background += static_cast<char>(0x10 + i % 0x70);
   }
-  spec.help.text = Cp852("Nápověda k programu");
-  shell.Pack(spec);
+  model.help.text = Cp852("Nápověda k programu");
+  shell.Pack(model);
   shell.StartUp();
   shell.RunApp();
   const ScreenBuffer& desktop = shell.Snapshot("desktop");
   for (int y = 1; y <= 23; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       std::size_t i = static_cast<std::size_t>((y - 1) * kScreenWidth + x);
-      Cell cell{static_cast<uint8_t>(spec.background[2 * i]), static_cast<uint8_t>(spec.background[2 * i + 1])};
+      Cell cell{static_cast<uint8_t>(model.background[2 * i]), static_cast<uint8_t>(model.background[2 * i + 1])};
       ASSERT_EQ(desktop.at(x, y), cell) << x << "," << y;
     }
   }
@@ -142,9 +142,9 @@ TEST(InstallerAppTest, WhatTheDesktopLoads) {
   };
   for (const Case& c : cases) {
     ShellFixture shell("expect F10\nkey Alt-X");
-    PackageSpec spec = SmallPackage();
-    spec.help.text = "Pomoc";
-    shell.Pack(spec);
+    PackageModel model = SmallPackage();
+    model.help.text = "Pomoc";
+    shell.Pack(model);
     shell.temp.Write("KORVANT.MSG", "  2 ~S~tart\r\n");
     shell.temp.Write("TYP.SCE", "[PROG]\r\n#D C:\\PROG\r\nREADME.TXT\r\n");
     shell.StartUp(c.args);
@@ -170,9 +170,9 @@ TEST(InstallerAppTest, AutoStartsOnceBeforeAnyKeyWhenThePackageOrAScenarioAsks) 
   };
   for (const Case& c : cases) {
     ShellFixture shell(c.script);
-    PackageSpec spec = SmallPackage();
-    spec.auto_start = c.auto_start;
-    shell.Pack(spec);
+    PackageModel model = SmallPackage();
+    model.auto_start = c.auto_start;
+    shell.Pack(model);
     shell.temp.Write("TYP.SCE", "[PROG]\r\nREADME.TXT\r\n");
     shell.StartUp(c.args);
     CountingRun run;
@@ -192,9 +192,9 @@ TEST(InstallerAppTest, CommandsDisabledAndStatusRowCoveredDuringARun) {
     expect F3 Instalace
     key Alt-X
   )");
-  PackageSpec spec = SmallPackage();
-  spec.help.text = "Pomoc";
-  shell.Pack(spec);
+  PackageModel model = SmallPackage();
+  model.help.text = "Pomoc";
+  shell.Pack(model);
   shell.StartUp();
   int runs = 0;
   uint16_t answer = 0;
@@ -229,9 +229,9 @@ TEST(InstallerAppTest, AfterARunTheHelpCommandNeedsAHelpText) {
   };
   for (const Case& c : cases) {
     ShellFixture shell("expect F3 Instalace\nkey F3\nexpect F3 Instalace\nsnapshot after\nkey Alt-X");
-    PackageSpec spec = SmallPackage();
-    spec.help.text = c.help_text;
-    shell.Pack(spec);
+    PackageModel model = SmallPackage();
+    model.help.text = c.help_text;
+    shell.Pack(model);
     shell.StartUp();
     shell.RunApp([&](Installer& installer) {
       if (c.run_removes_help) installer.startup.help_text.clear();

@@ -24,15 +24,15 @@ std::string RandomBytes(std::size_t count) {
 }
 
 // One block whose file data runs from the first volume into the second.
-PackageSpec TwoVolumePackage() {
-  PackageSpec spec;
-  spec.volume_size = 1500;
-  BlockSpec& block = spec.blocks.emplace_back();
+PackageModel TwoVolumePackage() {
+  PackageModel model;
+  model.volume_size = 1500;
+  BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.name = "PROG";
   block.target_dir = "C:\\PROG";
   block.stream.push_back(PackedFile{"DATA.BIN", 0x20, 0, RandomBytes(2000), std::nullopt});
-  return spec;
+  return model;
 }
 
 TEST(ScreenPromptsTest, DiskettePromptsWhileABlockIsSkipped) {

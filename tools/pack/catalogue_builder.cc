@@ -5,12 +5,12 @@
 
 namespace korvant {
 
-bool BuildCatalogue(const PackageSpec& spec, const PackageImage& image,
+bool BuildCatalogue(const PackageModel& model, const PackageImage& image,
                     const std::vector<int64_t>& volume_ends, std::string& bytes, std::string& error) {
   bytes.clear();
   LayoutWriter out(bytes);
-  for (std::size_t i = 0; i < spec.blocks.size(); ++i) {
-    const BlockSpec& block = spec.blocks[i];
+  for (std::size_t i = 0; i < model.blocks.size(); ++i) {
+    const BlockModel& block = model.blocks[i];
     const CatalogueOverrides& given = block.catalogue;
     const std::string& default_name = block.name.empty() ? block.title : block.name;
     const std::string texts[] = {given.title.value_or(block.title), given.name.value_or(default_name),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pack/package_image.h"
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 
 namespace korvant {
 
@@ -16,7 +16,7 @@ namespace korvant {
 // size (long). Unless overridden: the block's title, its name (the title when it has
 // none), its target directory, condition and flags, size A equal to the size, and the size
 // the progress counts for its files. False when a string exceeds 255 bytes.
-bool BuildCatalogue(const PackageSpec& spec, const PackageImage& image,
+bool BuildCatalogue(const PackageModel& model, const PackageImage& image,
                     const std::vector<int64_t>& volume_ends, std::string& bytes, std::string& error);
 
 }  // namespace korvant

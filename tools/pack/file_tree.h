@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 
 namespace korvant {
 

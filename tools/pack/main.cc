@@ -53,9 +53,9 @@ int Build(const std::vector<std::string>& args) {
   }
   if (manifest.empty()) return Usage();
 
-  PackageSpec spec;
+  PackageModel model;
   std::vector<std::string> problems;
-  if (!ReadManifest(manifest, spec, problems)) {
+  if (!ReadManifest(manifest, model, problems)) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return kExitProblem;
   }
@@ -63,7 +63,7 @@ int Build(const std::vector<std::string>& args) {
   fs::create_directories(output, error_code);
   std::string error;
   std::vector<fs::path> written;
-  if (!WritePackage(spec, output, error, &written)) {
+  if (!WritePackage(model, output, error, &written)) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
     return kExitProblem;
   }

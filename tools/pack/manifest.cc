@@ -26,18 +26,18 @@ constexpr int kScreenRows = 23, kScreenColumns = 80;
 
 class ManifestReader {
  public:
-  ManifestReader(const fs::path& path, PackageSpec& spec)
-      : base_dir_(path.parent_path()), spec_(spec), problems_(path.string()) {}
+  ManifestReader(const fs::path& path, PackageModel& model)
+      : base_dir_(path.parent_path()), spec_(model), problems_(path.string()) {}
 
   bool Read(const fs::path& path);
   const std::vector<std::string>& problems() const { return problems_.list(); }
 
  private:
   void ReadPackage(TableReader& table);
-  void ReadBlock(TableReader& table, BlockSpec& block, bool new_layout);
-  void ReadFiles(TableReader& table, BlockSpec& block);
+  void ReadBlock(TableReader& table, BlockModel& block, bool new_layout);
+  void ReadFiles(TableReader& table, BlockModel& block);
   void ReadFileOverride(TableReader& table, const std::vector<TreeFile>& files);
-  void ReadCatalogue(TableReader& table, BlockSpec& block);
+  void ReadCatalogue(TableReader& table, BlockModel& block);
   HelpSource ReadHelp(TableReader& table);
   std::optional<std::string> ReadBackgroundText(TableReader& table);
 
@@ -47,7 +47,7 @@ class ManifestReader {
   }
 
   fs::path base_dir_;
-  PackageSpec& spec_;
+  PackageModel& spec_;
   ManifestProblems problems_;
 };
 
@@ -176,7 +176,7 @@ HelpSource ManifestReader::ReadHelp(TableReader& table) {
   return help;
 }
 
-void ManifestReader::ReadBlock(TableReader& table, BlockSpec& block, bool new_layout) {
+void ManifestReader::ReadBlock(TableReader& table, BlockModel& block, bool new_layout) {
   if (!new_layout) {
     for (const char* key : {"upgrade_text", "name", "condition", "flags2"}) {
       if (table.Has(key)) table.Problem(key, "needs package version 3.10 or later");
@@ -244,7 +244,7 @@ void ManifestReader::ReadBlock(TableReader& table, BlockSpec& block, bool new_la
   }
 }
 
-void ManifestReader::ReadFiles(TableReader& table, BlockSpec& block) {
+void ManifestReader::ReadFiles(TableReader& table, BlockModel& block) {
   std::vector<TreeFile> files;
   if (auto root = table.Path("files")) {
     std::string error;
@@ -302,7 +302,7 @@ void ManifestReader::ReadFileOverride(TableReader& table, const std::vector<Tree
   file.patch = result;
 }
 
-void ManifestReader::ReadCatalogue(TableReader& table, BlockSpec& block) {
+void ManifestReader::ReadCatalogue(TableReader& table, BlockModel& block) {
   CatalogueOverrides& catalogue = block.catalogue;
   catalogue.title = table.Text("title", 67);
   catalogue.name = table.Text("name", 255);
@@ -317,8 +317,8 @@ void ManifestReader::ReadCatalogue(TableReader& table, BlockSpec& block) {
 
 }  // namespace
 
-bool ReadManifest(const fs::path& path, PackageSpec& spec, std::vector<std::string>& problems) {
-  ManifestReader reader(path, spec);
+bool ReadManifest(const fs::path& path, PackageModel& model, std::vector<std::string>& problems) {
+  ManifestReader reader(path, model);
   bool ok = reader.Read(path);
   problems = reader.problems();
   return ok;

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 
 namespace korvant {
 
-// Reads the manifest into `spec`. False when there are problems; each one names the file,
+// Reads the manifest into `model`. False when there are problems; each one names the file,
 // the line, the table and the key ("demo.toml:12: block 2 (Base): title: is longer than 50
 // characters").
-bool ReadManifest(const std::filesystem::path& path, PackageSpec& spec, std::vector<std::string>& problems);
+bool ReadManifest(const std::filesystem::path& path, PackageModel& model, std::vector<std::string>& problems);
 
 }  // namespace korvant

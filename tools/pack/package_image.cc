@@ -19,16 +19,16 @@ class ImageBuilder {
  public:
   ImageBuilder(PackageImage& image, std::string& error) : image_(image), out_(image.bytes), error_(error) {}
 
-  bool Package(const PackageSpec& spec);
+  bool Package(const PackageModel& model);
 
  private:
   bool Fail(const std::string& message) {
     error_ = (where_.empty() ? "" : where_ + ": ") + message;
     return false;
   }
-  bool Header(const PackageSpec& spec, int64_t overall_total);
-  bool Block(const BlockSpec& block, bool new_layout, bool end_mark, bool block_follows);
-  bool Stream(const BlockSpec& block);
+  bool Header(const PackageModel& model, int64_t overall_total);
+  bool Block(const BlockModel& block, bool new_layout, bool end_mark, bool block_follows);
+  bool Stream(const BlockModel& block);
   bool File(const PackedFile& file);
 
   bool Counted(std::string_view text, const char* field);
@@ -50,10 +50,10 @@ class ImageBuilder {
   std::string where_;
 };
 
-bool ImageBuilder::Package(const PackageSpec& spec) {
-  if (spec.version.size() != 4) return Fail("the version must have 4 characters");
+bool ImageBuilder::Package(const PackageModel& model) {
+  if (model.version.size() != 4) return Fail("the version must have 4 characters");
   int64_t overall_total = 0;
-  for (const BlockSpec& block : spec.blocks) {
+  for (const BlockModel& block : model.blocks) {
     int64_t size = 0;
     for (const StreamCommand& command : block.stream) {
       if (auto* file = std::get_if<PackedFile>(&command)) size += ProgressSize(static_cast<int64_t>(file->data.size()));
@@ -62,40 +62,40 @@ bool ImageBuilder::Package(const PackageSpec& spec) {
     image_.block_sizes.push_back(static_cast<int32_t>(size));
     overall_total += size;
   }
-  if (!spec.overall_total && overall_total > INT32_MAX) return Fail("the package is too large");
-  if (!Header(spec, spec.overall_total.value_or(overall_total))) return false;
+  if (!model.overall_total && overall_total > INT32_MAX) return Fail("the package is too large");
+  if (!Header(model, model.overall_total.value_or(overall_total))) return false;
 
-  bool new_layout = AtLeastVersion310(spec.version);
-  for (std::size_t i = 0; i < spec.blocks.size(); ++i) {
+  bool new_layout = AtLeastVersion310(model.version);
+  for (std::size_t i = 0; i < model.blocks.size(); ++i) {
     where_ = "block " + std::to_string(i + 1);
-    bool last = i + 1 == spec.blocks.size();
-    if (!Block(spec.blocks[i], new_layout, !last || spec.end_mark_after_last_block, !last)) return false;
+    bool last = i + 1 == model.blocks.size();
+    if (!Block(model.blocks[i], new_layout, !last || model.end_mark_after_last_block, !last)) return false;
   }
   return true;
 }
 
-bool ImageBuilder::Header(const PackageSpec& spec, int64_t overall_total) {
+bool ImageBuilder::Header(const PackageModel& model, int64_t overall_total) {
   Landmark("the package header");
-  out_.Bytes(spec.version);
+  out_.Bytes(model.version);
   out_.Long(static_cast<int32_t>(overall_total));
-  out_.Byte(spec.font_kind);
-  if (spec.font_kind >= 2 && !PackedBlob(spec.font, "font")) return false;
-  if (spec.background.empty()) {
+  out_.Byte(model.font_kind);
+  if (model.font_kind >= 2 && !PackedBlob(model.font, "font")) return false;
+  if (model.background.empty()) {
     out_.Long(0);
-  } else if (spec.background.size() != kBackgroundPictureSize) {
+  } else if (model.background.size() != kBackgroundPictureSize) {
     return Fail("the background picture must have " + std::to_string(kBackgroundPictureSize) + " bytes");
   } else {
     int64_t begin;
-    CompressedItem(spec.background, begin);
+    CompressedItem(model.background, begin);
   }
-  if (!HelpSource(spec.help)) return false;
-  out_.Byte(spec.help_options);
-  out_.Byte(spec.auto_start);
+  if (!HelpSource(model.help)) return false;
+  out_.Byte(model.help_options);
+  out_.Byte(model.auto_start);
   out_.Bytes(std::string(19, '\0'));
   return true;
 }
 
-bool ImageBuilder::Block(const BlockSpec& block, bool new_layout, bool end_mark, bool block_follows) {
+bool ImageBuilder::Block(const BlockModel& block, bool new_layout, bool end_mark, bool block_follows) {
   if (!new_layout && (!block.upgrade_text.empty() || !block.name.empty() || !block.condition.empty() ||
                       block.flags2 != 0)) {
     return Fail("upgrade text, name, condition and flags2 need version 3.10 or later");
@@ -142,7 +142,7 @@ bool ImageBuilder::Block(const BlockSpec& block, bool new_layout, bool end_mark,
   return true;
 }
 
-bool ImageBuilder::Stream(const BlockSpec& block) {
+bool ImageBuilder::Stream(const BlockModel& block) {
   for (const StreamCommand& command : block.stream) {
     if (auto* file = std::get_if<PackedFile>(&command)) {
       if (!File(*file)) return false;
@@ -240,9 +240,9 @@ bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
 
 int64_t ProgressSize(int64_t file_length) { return (file_length / 4096 + 1) * 4096; }
 
-bool BuildPackageImage(const PackageSpec& spec, PackageImage& image, std::string& error) {
+bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error) {
   image = PackageImage{};
-  return ImageBuilder(image, error).Package(spec);
+  return ImageBuilder(image, error).Package(model);
 }
 
 }  // namespace korvant

@@ -51,34 +51,34 @@ std::string CatalogueFileName(const std::string& first_volume) {
   return Cp852ToUtf8(SplitPath(first_volume).name) + ".CTX";
 }
 
-bool WritePackage(const PackageSpec& spec, const std::filesystem::path& directory, std::string& error,
+bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
                   std::vector<std::filesystem::path>* written) {
-  if (!IsPlainDosName(spec.file_name)) {
-    error = "the package name " + Cp852ToUtf8(spec.file_name) + " is no DOS file name (8 + 3 characters)";
+  if (!IsPlainDosName(model.file_name)) {
+    error = "the package name " + Cp852ToUtf8(model.file_name) + " is no DOS file name (8 + 3 characters)";
     return false;
   }
   PackageImage image;
   std::vector<int64_t> ends;
-  if (!BuildPackageImage(spec, image, error) || !PlanVolumes(image, spec.volume_size, ends, error)) return false;
+  if (!BuildPackageImage(model, image, error) || !PlanVolumes(image, model.volume_size, ends, error)) return false;
 
   std::vector<std::pair<std::filesystem::path, std::string>> files;
-  std::vector<std::string> names = VolumeFileNames(spec.file_name, static_cast<int>(ends.size()));
+  std::vector<std::string> names = VolumeFileNames(model.file_name, static_cast<int>(ends.size()));
   int64_t start = 0;
   for (std::size_t k = 0; k < ends.size(); ++k) {
     files.emplace_back(directory / names[k], image.bytes.substr(static_cast<std::size_t>(start),
                                                                 static_cast<std::size_t>(ends[k] - start)));
     start = ends[k];
   }
-  if (spec.write_catalogue) {
+  if (model.write_catalogue) {
     std::string catalogue;
-    if (!BuildCatalogue(spec, image, ends, catalogue, error)) return false;
-    files.emplace_back(directory / CatalogueFileName(spec.file_name), std::move(catalogue));
+    if (!BuildCatalogue(model, image, ends, catalogue, error)) return false;
+    files.emplace_back(directory / CatalogueFileName(model.file_name), std::move(catalogue));
   }
   for (const auto& [path, bytes] : files) {
     if (!WriteFile(path, bytes, error)) return false;
     if (written) written->push_back(path);
   }
-  for (const std::filesystem::path& extra : spec.extra_files) {
+  for (const std::filesystem::path& extra : model.extra_files) {
     std::error_code copy_error;
     std::filesystem::path target = directory / extra.filename();
     std::filesystem::copy_file(extra, target, std::filesystem::copy_options::overwrite_existing, copy_error);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/package_spec.h"
+#include "pack/package_model.h"
 
 namespace korvant {
 
@@ -20,7 +20,7 @@ std::string CatalogueFileName(const std::string& first_volume);
 // Builds the package and writes it into `directory` (which must exist). False, with a
 // message, when the package cannot be built or a file cannot be written. `written`, when
 // given, receives the paths of the written files in order.
-bool WritePackage(const PackageSpec& spec, const std::filesystem::path& directory, std::string& error,
+bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
                   std::vector<std::filesystem::path>* written = nullptr);
 
 }  // namespace korvant

@@ -31,9 +31,9 @@ std::optional<std::filesystem::path> DriveMap::Root(char letter) const {
   return drives_[Index(letter)].root;
 }
 
-bool DriveMap::AddSpec(std::string_view spec) {
-  if (spec.size() < 3 || Index(spec[0]) < 0 || spec[1] != '=') return false;
-  Map(spec[0], std::filesystem::path(std::string(spec.substr(2))));
+bool DriveMap::AddMapping(std::string_view mapping) {
+  if (mapping.size() < 3 || Index(mapping[0]) < 0 || mapping[1] != '=') return false;
+  Map(mapping[0], std::filesystem::path(std::string(mapping.substr(2))));
   return true;
 }
 
@@ -42,7 +42,7 @@ bool DriveMap::AddList(std::string_view list) {
   while (!list.empty()) {
     std::size_t semicolon = list.find(';');
     std::string_view entry = list.substr(0, semicolon);
-    if (!entry.empty() && !AddSpec(entry)) all_good = false;
+    if (!entry.empty() && !AddMapping(entry)) all_good = false;
     if (semicolon == std::string_view::npos) break;
     list.remove_prefix(semicolon + 1);
   }

@@ -20,7 +20,7 @@ class DriveMap {
   std::optional<std::filesystem::path> Root(char letter) const;
 
   // Parses "X=DIR" into the map; false (map unchanged) when malformed.
-  bool AddSpec(std::string_view spec);
+  bool AddMapping(std::string_view mapping);
   // Parses "C=/a;D=/b"; false when any entry is malformed (the good ones are kept).
   bool AddList(std::string_view list);
 

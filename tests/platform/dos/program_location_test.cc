@@ -47,8 +47,8 @@ TEST(DriveMapTest, SpecsAndLists) {
   EXPECT_EQ(drives.Root('c'), std::filesystem::path("/srv/dos/c"));
   EXPECT_EQ(drives.Root('D'), std::filesystem::path("/mnt/cd"));
   EXPECT_TRUE(drives.IsExplicit('D'));
-  EXPECT_FALSE(drives.AddSpec("CC=/x"));
-  EXPECT_FALSE(drives.AddSpec("1=/x"));
+  EXPECT_FALSE(drives.AddMapping("CC=/x"));
+  EXPECT_FALSE(drives.AddMapping("1=/x"));
   EXPECT_FALSE(drives.AddList("E=/ok;bad"));
   EXPECT_TRUE(drives.IsMapped('E'));
 }

@@ -4,13 +4,13 @@
 // are code page 852 bytes and data are raw bytes, both in std::string. The manifest reader
 // fills this from a TOML file; tests fill it directly, e.g.
 //
-//   PackageSpec spec;
-//   BlockSpec& block = spec.blocks.emplace_back();
+//   PackageModel model;
+//   BlockModel& block = model.blocks.emplace_back();
 //   block.title = "Program";
 //   block.target_dir = "C:\\PROG";
 //   block.stream.push_back(PackedFile{"README.TXT", 0x20, 0x58A16000, "Hello"});
 //   std::string error;
-//   WritePackage(spec, directory, error);  // SETUP1.PAK and SETUP1.CTX
+//   WritePackage(model, directory, error);  // SETUP1.PAK and SETUP1.CTX
 //
 // Values are written as given, even where the installer would cut them (a title of 60
 // bytes, say), so that tests can make such packages; only what the layout cannot hold at all
@@ -69,7 +69,7 @@ struct CatalogueOverrides {
   std::optional<int32_t> size_a, size;
 };
 
-struct BlockSpec {
+struct BlockModel {
   std::optional<int32_t> block_total;  // default: the sum of the file lengths
   std::string title;                   // BlockTitle
   std::string upgrade_text;            // only in packages from version 3.10 on
@@ -97,7 +97,7 @@ struct BlockSpec {
 
 inline constexpr std::size_t kBackgroundPictureSize = 80 * 23 * 2;
 
-struct PackageSpec {
+struct PackageModel {
   std::string version = "3.10";         // 4 bytes
   std::optional<int32_t> overall_total;  // default: what the progress bar counts for all files
   uint8_t font_kind = 0;
@@ -106,7 +106,7 @@ struct PackageSpec {
   HelpSource help;
   uint8_t help_options = 0;
   uint8_t auto_start = 0;
-  std::vector<BlockSpec> blocks;
+  std::vector<BlockModel> blocks;
   // The last block normally ends with the package; FE 'E' there makes the installer look for
   // one more block.
   bool end_mark_after_last_block = false;
