@@ -239,11 +239,17 @@ void TerminalBackend::TakeBytes(int timeout_ms) {
     CheckResize();
     return;
   }
+  if (waited > 0 && (input.revents & POLLNVAL) != 0) {
+    // Standard input is no longer open: no key can ever come.
+    raise(SIGHUP);
+    return;
+  }
   while (waited > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     char bytes[512];
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n == 0) {
-      // The terminal went away without a hangup signal: end as a hangup would.
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      // The terminal went away (or cannot be read any more) without a hangup signal: end
+      // as a hangup would, rather than wait for keys that cannot come.
       raise(SIGHUP);
       return;
     }
