@@ -74,7 +74,9 @@ bool SkipPackageBytes(Installer& installer, int32_t count) {
 
 bool SkipBlockData(Installer& installer) {
   StartupState& state = installer.startup;
-  installer.run.overall_done += installer.block.block_total;
+  // A 32-bit count that wraps: a damaged BlockTotal must not overflow it.
+  installer.run.overall_done = static_cast<int32_t>(static_cast<uint32_t>(installer.run.overall_done) +
+                                                    static_cast<uint32_t>(installer.block.block_total));
   WaitNotice notice(installer);
   while (true) {
     BlockCommand command = ReadBlockCommand(state);

@@ -111,6 +111,18 @@ TEST(PackVerifyTest, FirstDamageWithItsPlace) {
          return place + ": block 2 (DOKUM) stream: damaged command stream: bytes FE 58 where a command (FE "
                         "and one of E, F, N, S) belongs";
        }},
+      {"control bytes in the package's texts are shown escaped",
+       [] {
+         PackageModel model = TwoBlocks();
+         model.blocks[1].name = "T\x1B[2JWO";
+         model.blocks[1].stream.push_back(RawStreamBytes{"\xFE" "X"});
+         return model;
+       },
+       [](const WrittenPackage& package) {
+         return package.PlaceOf(Item(package.image, "C.TXT").end) +
+                ": block 2 (T\\x1B[2JWO) stream: damaged command stream: bytes FE 58 where a command (FE "
+                "and one of E, F, N, S) belongs";
+       }},
       {"no block mark", TwoBlocks,
        [](const WrittenPackage& package) {
          SetImageByte(package, package.image.block_offsets[1] + 1, 'x');

@@ -1,5 +1,7 @@
 #include "package/volumes.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "package/package_input.h"
@@ -101,6 +103,15 @@ TEST_F(VolumesTest, EndBlockAloneAndEndOfPackage) {
   OpenFirst(Bytes().File("A.TXT", 1, "q"));
   ASSERT_TRUE(SkipBlockData(installer_));  // the package ends with the block
   EXPECT_FALSE(installer_.run.more_blocks);
+}
+
+TEST_F(VolumesTest, SkippedBlockTotalsAddAsA32BitCount) {
+  // A damaged or hostile BlockTotal must not overflow the overall count.
+  OpenFirst(Bytes().Command('E'));
+  installer_.block.block_total = INT32_MAX;
+  installer_.run.overall_done = 2;
+  ASSERT_TRUE(SkipBlockData(installer_));
+  EXPECT_EQ(installer_.run.overall_done, INT32_MIN + 1);
 }
 
 TEST_F(VolumesTest, FileDataSpanningTwoVolumesAsksOnceAndGoesOn) {

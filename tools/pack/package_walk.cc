@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pack/display_text.h"
 #include "pack/package_writer.h"
 #include "package/block_header.h"
 #include "package/lzhuf_decoder.h"
@@ -75,7 +76,7 @@ class Walker {
       what += "run-time error " + std::to_string(error.code()) + " (" + error.what() + ") at " + Here().ToString();
     } else {
       what += "run-time error " + std::to_string(error.code()) + " (" + error.what() + " " +
-              Cp852ToUtf8(error.file()) + ")";
+              DisplayText(error.file()) + ")";
     }
     return {context_place_, what};
   }
@@ -119,7 +120,7 @@ class Walker {
     ReadPackageHead(installer_);
     const PackageHeader& header = installer_.package;
     if (!header.FormatKnown()) {
-      return Fail(context_place_, "version \"" + Cp852ToUtf8(std::string(header.version.data(), 4)) +
+      return Fail(context_place_, "version \"" + DisplayText(std::string(header.version.data(), 4)) +
                                       "\" is not a package of this installer (its first byte must be \"3\")");
     }
     ReadPackageHeadTail(installer_);
@@ -139,7 +140,7 @@ class Walker {
                                                 : MissingVolume());
       return BlockOutcome::kDamaged;
     }
-    block_label_ = "block " + std::to_string(number) + " (" + Cp852ToUtf8(installer_.block.block_name.str()) + ")";
+    block_label_ = "block " + std::to_string(number) + " (" + DisplayText(installer_.block.block_name.str()) + ")";
     visitor_.Block(number, place, installer_);
     return WalkStream();
   }
@@ -188,7 +189,7 @@ class Walker {
 
   bool WalkFile(const FileRecord& record, const std::string& subdir, const PackagePlace& place) {
     WalkedFile file{record, RelativeFileName(subdir, record.name.str()), place, 0};
-    SetContext(block_label_ + ", file " + Cp852ToUtf8(file.relative_name), place);
+    SetContext(block_label_ + ", file " + DisplayText(file.relative_name), place);
     PackagePlace item_place = Here();
     file.compressed_length = ReadPackageLong(state_);
     if (file.compressed_length < 0) {
