@@ -38,6 +38,9 @@ bool NavigationError(Installer& installer) {
 
 bool InsertVolume(Installer& installer, uint8_t n) {
   StartupState& state = installer.startup;
+  // Volume numbers are 8-bit: after the 255th there is none, and counting on would start
+  // again at the first (a walk over empty volume files could then go round for ever).
+  if (n == 0) return false;
   if (state.package_file.is_open() && !state.package_file.Close()) {
     ThrowFatal(kRtDiskRead, "cannot close", VolumePath(state.volume));
   }

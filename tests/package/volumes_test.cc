@@ -160,6 +160,13 @@ TEST_F(VolumesTest, DamagedStreamsAreReported) {
   }
 }
 
+TEST_F(VolumesTest, ThereIsNoVolumeAfterThe255th) {
+  OpenFirst("one");
+  installer_.startup.volume.volume_no = 255;
+  EXPECT_FALSE(InsertVolume(installer_, static_cast<uint8_t>(255 + 1)));
+  EXPECT_TRUE(prompts_.boxes.empty());
+}
+
 TEST_F(VolumesTest, SkipPackageBytesChangesVolumeOnce) {
   OpenFirst("0123456789");
   temp_.Write("DATA2.PAK", "abcdefghij");
