@@ -235,6 +235,8 @@ bool DosServices::Rename(std::string_view from, std::string_view to) {
   auto target = Resolve(to);
   if (!target) return false;
   if (!source->exists) return Fail(source->parent_exists ? kDosFileNotFound : kDosPathNotFound);
+  // The root of a drive is the host directory the drive stands for; it never moves.
+  if (Parse(from).components.empty()) return Fail(kDosAccessDenied);
   if (!target->parent_exists) return Fail(kDosPathNotFound);
   if (target->exists && target->host != source->host) return Fail(kDosAccessDenied);
   if (::rename(source->host.c_str(), target->host.c_str()) != 0) return FailErrno(errno, *target);

@@ -166,6 +166,7 @@ TEST_F(DosServicesTest, ErrorCodes) {
       {"remove missing dir", [&] { return dos_.RemoveDir("C:\\NODIR"); }, kDosPathNotFound},
       {"wildcard in a name", [&] { return dos_.Create("C:\\A*.TXT").is_open(); }, kDosPathNotFound},
       {"find in missing dir", [&] { FindState s; FoundFile f; return dos_.FindFirst("C:\\NODIR\\*.*", 0, s, f); }, kDosPathNotFound},
+      {"rename a drive's root", [&] { return dos_.Rename("A:\\", "C:\\MOVED"); }, kDosAccessDenied},
       {"remove a drive's root", [&] { return dos_.RemoveDir("A:\\"); }, kDosAccessDenied},
       {"remove the root by dot-dot", [&] { return dos_.RemoveDir("A:\\X\\.."); }, kDosAccessDenied},
       {"remove the current directory", [&] { return dos_.ChangeDir("C:\\DIR") && dos_.RemoveDir("C:\\dir"); }, kDosCurrentDirectory},
