@@ -12,6 +12,7 @@ enum DosError : int {
   kDosInvalidHandle = 6,
   kDosNotEnoughMemory = 8,
   kDosInvalidDrive = 15,
+  kDosCurrentDirectory = 16,  // the current directory cannot be removed
   kDosNoMoreFiles = 18,
   kDosWriteProtected = 19,
   kDosWriteFault = 29,

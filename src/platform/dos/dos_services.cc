@@ -235,6 +235,8 @@ bool DosServices::Rename(std::string_view from, std::string_view to) {
   auto target = Resolve(to);
   if (!target) return false;
   if (!source->exists) return Fail(source->parent_exists ? kDosFileNotFound : kDosPathNotFound);
+  // The root of a drive is the host directory the drive stands for; it never moves.
+  if (Parse(from).components.empty()) return Fail(kDosAccessDenied);
   if (!target->parent_exists) return Fail(kDosPathNotFound);
   if (target->exists && target->host != source->host) return Fail(kDosAccessDenied);
   if (::rename(source->host.c_str(), target->host.c_str()) != 0) return FailErrno(errno, *target);
@@ -342,6 +344,13 @@ bool DosServices::RemoveDir(std::string_view path) {
   if (!target->exists || !StatPath(target->host, st) || !S_ISDIR(st.st_mode)) {
     return Fail(kDosPathNotFound);
   }
+  // As in DOS, a drive's root and a drive's current directory stay: the root is the host
+  // directory the drive stands for.
+  DosPath parsed = Parse(path);
+  if (parsed.components.empty()) return Fail(kDosAccessDenied);
+  auto current = Resolve(CurrentDir(parsed.drive));
+  if (current && current->host == target->host) return Fail(kDosCurrentDirectory);
+  last_error_ = 0;  // a current directory that no longer resolves does not matter here
   if (::rmdir(target->host.c_str()) != 0) return FailErrno(errno, *target);
   return true;
 }

@@ -6,7 +6,7 @@ uint32_t PackDosDateTime(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   int year = local.tm_year + 1900;
-  if (year < 1980) return (1u << 5) | 1u;  // 1980-01-01 00:00, the earliest DOS moment
+  if (year < 1980) return ((1u << 5) | 1u) << 16;  // 1980-01-01 00:00, the earliest DOS moment
   if (year > 2107) year = 2107;
   uint32_t date = static_cast<uint32_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
   uint32_t time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));

@@ -8,6 +8,8 @@
 namespace korvant {
 namespace {
 
+constexpr std::size_t kMaxProgramDir = 67;  // the longest directory of a DOS path
+
 std::filesystem::path WithCanonicalDirectory(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(file, ec).lexically_normal();
@@ -62,6 +64,8 @@ std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, 
     std::filesystem::path relative = dir.lexically_relative(root);
     if (relative.empty() || *relative.begin() == "..") continue;
     auto below = DosComponents(relative);
+    // A longer directory would be cut to another one where the installer takes it apart.
+    if (below && below->size() + 2 > kMaxProgramDir) continue;
     if (below && root.string().size() >= best_root_length) {
       best_dir = std::string{letter, ':'} + *below;
       best_root_length = root.string().size();

@@ -17,8 +17,8 @@ std::optional<std::filesystem::path> ResolveProgramPath(std::string_view argv0,
                                                         std::string_view path_variable);
 
 // The program's full DOS path (upper case, code page 852). Its directory is the drive that
-// the user mapped explicitly and that holds it (plus the path below that drive's root);
-// otherwise drive A:, which is then mapped to the program's directory unless the user
+// the user mapped explicitly and that holds it (plus the path below that drive's root, when
+// that fits the 67 bytes of a DOS directory); otherwise drive A:, which is then mapped to the program's directory unless the user
 // mapped A: already. A name that code page 852 cannot spell gives nullopt.
 std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, DriveMap& drives);
 

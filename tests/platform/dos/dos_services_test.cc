@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/dos/dos_time.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
 
@@ -103,6 +104,29 @@ TEST_F(DosServicesTest, TimeStampSetAndReadBack) {
   EXPECT_EQ(found.date_time, packed);
 }
 
+// A host time before 1980 becomes the first DOS moment, 1980-01-01 00:00:00.
+TEST(DosTimeTest, PackedStampsAreValidDosMoments) {
+  struct Case { int year, month, day, hour, minute, second; uint32_t packed; };
+  const Case cases[] = {
+      {1970, 1, 1, 0, 0, 0, ((1u << 5) | 1u) << 16},
+      {1979, 12, 31, 23, 59, 58, ((1u << 5) | 1u) << 16},
+      {1997, 8, 15, 13, 45, 58, ((17u << 9 | 8u << 5 | 15u) << 16) | (13u << 11 | 45u << 5 | 29u)},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    uint32_t packed = PackDosDateTime(std::mktime(&local));
+    EXPECT_EQ(packed, c.packed) << c.year;
+    EXPECT_NE(UnpackDosDateTime(packed), -1) << c.year;
+  }
+}
+
 TEST_F(DosServicesTest, FreeSpaceIsCappedAndUnmappedDrivesHaveNone) {
   struct statvfs fs {};
   ASSERT_EQ(::statvfs(temp_.path().c_str(), &fs), 0);
@@ -142,6 +166,10 @@ TEST_F(DosServicesTest, ErrorCodes) {
       {"remove missing dir", [&] { return dos_.RemoveDir("C:\\NODIR"); }, kDosPathNotFound},
       {"wildcard in a name", [&] { return dos_.Create("C:\\A*.TXT").is_open(); }, kDosPathNotFound},
       {"find in missing dir", [&] { FindState s; FoundFile f; return dos_.FindFirst("C:\\NODIR\\*.*", 0, s, f); }, kDosPathNotFound},
+      {"rename a drive's root", [&] { return dos_.Rename("A:\\", "C:\\MOVED"); }, kDosAccessDenied},
+      {"remove a drive's root", [&] { return dos_.RemoveDir("A:\\"); }, kDosAccessDenied},
+      {"remove the root by dot-dot", [&] { return dos_.RemoveDir("A:\\X\\.."); }, kDosAccessDenied},
+      {"remove the current directory", [&] { return dos_.ChangeDir("C:\\DIR") && dos_.RemoveDir("C:\\dir"); }, kDosCurrentDirectory},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.call()) << c.what;

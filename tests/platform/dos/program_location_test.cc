@@ -24,6 +24,15 @@ TEST(ProgramLocationTest, ProgramDirectoryIsDriveAUnlessAnExplicitDriveHoldsIt) 
   EXPECT_EQ(ProgramDosPath(program, mapped), "D:\\DISK1\\SETUP");
   EXPECT_FALSE(mapped.IsMapped('A'));
 
+  // A directory too deep for a DOS path (67 bytes) would be cut to another directory.
+  std::filesystem::path deep = temp.path() / "media";
+  for (int i = 0; i < 10; ++i) deep /= "level" + std::to_string(i);
+  temp.Write(std::filesystem::relative(deep / "setup", temp.path()).string(), "");
+  DriveMap deep_mapped;
+  deep_mapped.Map('D', temp.path() / "media");
+  EXPECT_EQ(ProgramDosPath(deep / "setup", deep_mapped), "A:\\SETUP");
+  EXPECT_EQ(deep_mapped.Root('A'), deep);
+
   DriveMap a_elsewhere;
   a_elsewhere.Map('A', temp.path() / "media" / "disk1");
   EXPECT_EQ(ProgramDosPath(program, a_elsewhere), "A:\\SETUP");
