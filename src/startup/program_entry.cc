@@ -66,8 +66,9 @@ int ProgramEntry(const std::vector<std::string>& argv) {
 
   auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
   if (!program) return UsageError("cannot find the program file itself");
-  auto program_path = ProgramDosPath(*program, drives);
-  if (!program_path) return UsageError("the program's path has characters DOS cannot spell");
+  std::string problem;
+  auto program_path = ProgramDosPath(*program, drives, problem);
+  if (!program_path) return UsageError(problem);
 
   Installer installer(std::move(drives));
   ScreenOptions screen_options{split.options.input_script, split.options.dump_screen};

@@ -50,9 +50,13 @@ std::optional<std::filesystem::path> ResolveProgramPath(std::string_view argv0,
   }
 }
 
-std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, DriveMap& drives) {
+std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, DriveMap& drives,
+                                          std::string& problem) {
   std::optional<std::string> name = Utf8ToCp852(program.filename().string());
-  if (!name) return std::nullopt;
+  if (!name) {
+    problem = "the program's name has characters DOS cannot spell";
+    return std::nullopt;
+  }
   std::filesystem::path dir = program.parent_path();
   std::optional<std::string> best_dir;
   std::size_t best_root_length = 0;
@@ -72,6 +76,13 @@ std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, 
     }
   }
   if (!best_dir) {
+    if (drives.IsExplicit('A')) {
+      // Drive A: is taken by another directory: the program and its companion files would
+      // be looked for where they are not.
+      problem = "drive A: is mapped to a directory without the program; map it to " + dir.string() +
+                " or leave it unmapped";
+      return std::nullopt;
+    }
     if (!drives.IsMapped('A')) drives.Map('A', dir, false);
     best_dir = "A:";
   }

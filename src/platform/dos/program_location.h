@@ -18,8 +18,10 @@ std::optional<std::filesystem::path> ResolveProgramPath(std::string_view argv0,
 
 // The program's full DOS path (upper case, code page 852). Its directory is the drive that
 // the user mapped explicitly and that holds it (plus the path below that drive's root, when
-// that fits the 67 bytes of a DOS directory); otherwise drive A:, which is then mapped to the program's directory unless the user
-// mapped A: already. A name that code page 852 cannot spell gives nullopt.
-std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, DriveMap& drives);
+// that fits the 67 bytes of a DOS directory); otherwise drive A:, which is then mapped to the
+// program's directory. nullopt with `problem` set for a name that code page 852 cannot spell,
+// or when the user mapped A: to a directory that does not hold the program.
+std::optional<std::string> ProgramDosPath(const std::filesystem::path& program, DriveMap& drives,
+                                          std::string& problem);
 
 }  // namespace korvant

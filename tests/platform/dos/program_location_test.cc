@@ -13,15 +13,16 @@ TEST(ProgramLocationTest, ProgramDirectoryIsDriveAUnlessAnExplicitDriveHoldsIt) 
   testing::TempDir temp;
   temp.Write("media/disk1/setup", "");
   std::filesystem::path program = temp.path() / "media" / "disk1" / "setup";
+  std::string problem;
 
   DriveMap defaults;
   defaults.Map('C', temp.path(), false);  // the current directory never decides
-  EXPECT_EQ(ProgramDosPath(program, defaults), "A:\\SETUP");
+  EXPECT_EQ(ProgramDosPath(program, defaults, problem), "A:\\SETUP");
   EXPECT_EQ(defaults.Root('A'), program.parent_path());
 
   DriveMap mapped;
   mapped.Map('D', temp.path() / "media");
-  EXPECT_EQ(ProgramDosPath(program, mapped), "D:\\DISK1\\SETUP");
+  EXPECT_EQ(ProgramDosPath(program, mapped, problem), "D:\\DISK1\\SETUP");
   EXPECT_FALSE(mapped.IsMapped('A'));
 
   // A directory too deep for a DOS path (67 bytes) would be cut to another directory.
@@ -30,12 +31,18 @@ TEST(ProgramLocationTest, ProgramDirectoryIsDriveAUnlessAnExplicitDriveHoldsIt) 
   temp.Write(std::filesystem::relative(deep / "setup", temp.path()).string(), "");
   DriveMap deep_mapped;
   deep_mapped.Map('D', temp.path() / "media");
-  EXPECT_EQ(ProgramDosPath(deep / "setup", deep_mapped), "A:\\SETUP");
+  EXPECT_EQ(ProgramDosPath(deep / "setup", deep_mapped, problem), "A:\\SETUP");
   EXPECT_EQ(deep_mapped.Root('A'), deep);
 
   DriveMap a_elsewhere;
   a_elsewhere.Map('A', temp.path() / "media" / "disk1");
-  EXPECT_EQ(ProgramDosPath(program, a_elsewhere), "A:\\SETUP");
+  EXPECT_EQ(ProgramDosPath(program, a_elsewhere, problem), "A:\\SETUP");
+
+  // A: taken by a directory without the program: no DOS path leads to it.
+  DriveMap a_taken;
+  a_taken.Map('A', temp.path() / "other");
+  EXPECT_EQ(ProgramDosPath(program, a_taken, problem), std::nullopt);
+  EXPECT_NE(problem.find("drive A: is mapped to a directory without the program"), std::string::npos);
 }
 
 TEST(ProgramLocationTest, ArgvZeroThroughPathAndSymlinks) {
