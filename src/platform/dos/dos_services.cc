@@ -142,6 +142,17 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
   return resolved;
 }
 
+std::optional<DosServices::Resolved> DosServices::ResolveExistingDir(std::string_view dos_path) {
+  auto resolved = Resolve(dos_path);
+  if (!resolved) return std::nullopt;
+  struct stat st {};
+  if (!resolved->exists || !StatPath(resolved->host, st) || !S_ISDIR(st.st_mode)) {
+    Fail(kDosPathNotFound);
+    return std::nullopt;
+  }
+  return resolved;
+}
+
 std::optional<std::filesystem::path> DosServices::HostPath(std::string_view dos_path) {
   auto resolved = Resolve(dos_path);
   if (!resolved) return std::nullopt;
@@ -296,10 +307,9 @@ bool DosServices::FindFirst(std::string_view pattern, uint8_t mask, FindState& s
   DosPath parsed = Parse(pattern);
   std::string wildcard = parsed.components.empty() ? "*.*" : parsed.components.back();
   if (!parsed.components.empty()) parsed.components.pop_back();
-  auto dir = Resolve(parsed.ToString());
+  auto dir = ResolveExistingDir(parsed.ToString());
   if (!dir) return false;
   struct stat st {};
-  if (!dir->exists || !StatPath(dir->host, st) || !S_ISDIR(st.st_mode)) return Fail(kDosPathNotFound);
   DIR* handle = ::opendir(dir->host.c_str());
   if (handle == nullptr) return Fail(DosErrorFromErrno(errno));
   const uint8_t hidden_kinds = kAttrHidden | kAttrSystem | kAttrDirectory;
@@ -338,12 +348,8 @@ bool DosServices::MakeDir(std::string_view path) {
 }
 
 bool DosServices::RemoveDir(std::string_view path) {
-  auto target = Resolve(path);
+  auto target = ResolveExistingDir(path);
   if (!target) return false;
-  struct stat st {};
-  if (!target->exists || !StatPath(target->host, st) || !S_ISDIR(st.st_mode)) {
-    return Fail(kDosPathNotFound);
-  }
   // As in DOS, a drive's root and a drive's current directory stay: the root is the host
   // directory the drive stands for.
   DosPath parsed = Parse(path);
@@ -356,12 +362,8 @@ bool DosServices::RemoveDir(std::string_view path) {
 }
 
 bool DosServices::ChangeDir(std::string_view path) {
-  auto target = Resolve(path);
+  auto target = ResolveExistingDir(path);
   if (!target) return false;
-  struct stat st {};
-  if (!target->exists || !StatPath(target->host, st) || !S_ISDIR(st.st_mode)) {
-    return Fail(kDosPathNotFound);
-  }
   DosPath parsed = Parse(path);
   current_dirs_[parsed.drive - 'A'] = parsed.components;
   return true;

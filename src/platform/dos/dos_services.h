@@ -96,6 +96,8 @@ class DosServices {
     bool parent_exists = false;
   };
   std::optional<Resolved> Resolve(std::string_view dos_path);
+  // Resolve for a directory that must exist; error 3 otherwise.
+  std::optional<Resolved> ResolveExistingDir(std::string_view dos_path);
   bool Fail(int dos_error);
   bool FailErrno(int err, const Resolved& target);
   bool IsReadOnlyFile(const std::filesystem::path& host) const;
