@@ -13,6 +13,10 @@ struct RunState {
   int32_t overall_done = 0;   // OverallDone: bytes of the whole installation counted as done
   char default_drive = ' ';   // DefaultDrive: blank when none
   std::optional<BlockLog> block_log;  // BlockLog: absent until the run starts
+
+  // The overall progress panel: made once per run, its bar only grows.
+  bool overall_panel_shown = false;  // OverallBar exists
+  uint8_t overall_shown = 0;         // OverallShown: the last percentage drawn
 };
 
 }  // namespace korvant

@@ -28,6 +28,8 @@ enum CommandCode : uint16_t {
   cmRetry = 111,
 };
 
+class BlockUnpacker;
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -40,6 +42,18 @@ class UserPrompts {
   // already formatted. Hidden again by HideWaitNotice.
   virtual void ShowWaitNotice(const std::string& text) = 0;
   virtual void HideWaitNotice() = 0;
+
+  // --- Unpacking a block's data ---
+  // Carries out the block's unpacking steps in the progress dialog whose top edge is on
+  // `top_row`, and gives the command that ended the dialog. False when there is no screen
+  // to show it on: the caller then carries the steps out itself.
+  virtual bool RunUnpackDialog(BlockUnpacker& /*unpacker*/, uint8_t /*top_row*/, uint16_t& /*ending*/) {
+    return false;
+  }
+  // The overall progress panel across the bottom rows with its label and first bar text,
+  // then the bar's later texts.
+  virtual void ShowOverallPanel(const std::string& /*label*/, const std::string& /*bar*/) {}
+  virtual void ShowOverallBar(const std::string& /*bar*/) {}
 };
 
 // The prompts in force before the screen exists: nothing is shown, every question is

@@ -28,12 +28,19 @@ class ScreenPrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override;
   void HideWaitNotice() override;
 
+  // The unpacking dialog, run modally in the application.
+  bool RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) override;
+  // The overall panel across rows 22 to 24, put into the application itself, where it stays.
+  void ShowOverallPanel(const std::string& label, const std::string& bar) override;
+  void ShowOverallBar(const std::string& bar) override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;
   UserPrompts* replaced_;
   StaticText* notice_frame_ = nullptr;
   StaticText* notice_text_ = nullptr;
+  StaticText* overall_bar_ = nullptr;
 };
 
 }  // namespace korvant

@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A match codes at most 60 bytes in at least 10 bits (one for the length, nine for the
-// distance), a literal one byte in at least one bit: an item can never unpack to more than
-// six bytes per bit of its stream. A length beyond that is damage, found without decoding.
-constexpr int64_t kMostBytesPerStreamByte = 6 * 8;
-
 // The head fields up to FontKind: version, OverallTotal, FontKind.
 constexpr int32_t kHeadBytesToFontKind = 9;
 
@@ -196,7 +191,7 @@ class Walker {
       return Fail(item_place, "negative compressed length " + std::to_string(file.compressed_length));
     }
     if (record.length < 0) return Fail(place, "negative length " + std::to_string(record.length));
-    if (record.length > kMostBytesPerStreamByte * file.compressed_length) {
+    if (record.length > kMostUnpackedPerStreamByte * file.compressed_length) {
       return Fail(item_place, std::to_string(file.compressed_length) + " compressed bytes cannot unpack to " +
                                   std::to_string(record.length) + " bytes");
     }
