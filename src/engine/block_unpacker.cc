@@ -3,7 +3,7 @@
 #include "engine/progress_texts.h"
 #include "package/lzhuf_decoder.h"
 #include "startup/installer.h"
-#include "system/quiet_directory.h"
+#include "system/target_directories.h"
 
 namespace korvant {
 
@@ -73,7 +73,7 @@ void BlockUnpacker::EnterSubdir(const std::string& name) {
   // A directory that would lie outside the target is not made; the files meant for it
   // are refused when they come.
   if (LeavesTargetDir(subdir_)) return;
-  MakeDirectoryQuietly(installer_, installer_.block.target_dir.str() + "\\" + subdir_.str());
+  EnsureDirectory(installer_, installer_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
 }
 
 void BlockUnpacker::ShowFileLine(std::string text) {

@@ -7,6 +7,7 @@
 
 #include "package/user_prompts.h"
 #include "platform/views/static_text.h"
+#include "ui/banner.h"
 #include "ui/ui_context.h"
 
 namespace korvant {
@@ -28,6 +29,10 @@ class ScreenPrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override;
   void HideWaitNotice() override;
 
+  void ShowBanner(const std::string& banner_text) override;
+  void RemoveBanner() override;
+  // The directory dialog below the banner, with the explanation text below it.
+  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
   // The unpacking dialog, run modally in the application.
   bool RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) override;
   // The overall panel across rows 22 to 24, put into the application itself, where it stays.
@@ -40,6 +45,7 @@ class ScreenPrompts : public UserPrompts {
   UserPrompts* replaced_;
   StaticText* notice_frame_ = nullptr;
   StaticText* notice_text_ = nullptr;
+  BannerPanel banner_{ui_};
   StaticText* overall_bar_ = nullptr;
 };
 
