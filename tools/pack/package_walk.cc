@@ -137,7 +137,20 @@ class Walker {
     }
     block_label_ = "block " + std::to_string(number) + " (" + DisplayText(installer_.block.block_name.str()) + ")";
     visitor_.Block(number, place, installer_);
-    return WalkStream();
+    return visitor_.UnpacksBlockData() ? UnpackStream() : WalkStream();
+  }
+
+  BlockOutcome UnpackStream() {
+    SetContext(block_label_ + " stream", Here());
+    installer_.run.more_blocks = false;
+    std::string problem;
+    if (!visitor_.UnpackBlockData(installer_, problem)) {
+      Fail(context_place_, state_.package_file.is_open() ? problem : MissingVolume());
+      return BlockOutcome::kDamaged;
+    }
+    bool another_block = installer_.run.more_blocks;
+    visitor_.BlockEnd(another_block);
+    return another_block ? BlockOutcome::kAnotherBlock : BlockOutcome::kLastBlock;
   }
 
   // Values that the installer keeps from block to block (or takes only from the first
@@ -276,6 +289,7 @@ std::optional<WalkProblem> WalkPackage(const fs::path& first_volume, ItemHandlin
   fs::path directory = fs::absolute(first_volume, error).parent_path();
   DriveMap drives;
   drives.Map('A', directory);
+  visitor.MapDrives(drives);
   Installer installer(drives);
   PathParts parts = SplitPath(*dos_name);
   installer.startup.volume = VolumeNaming{"A:", parts.name, parts.extension, 1};
