@@ -3,11 +3,14 @@
 // the user. The application implements it with real dialogs; tests record what was asked.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
+
+struct Installer;
 
 // Button flags of a message box and the commands its buttons give.
 enum MessageBoxFlags : uint16_t {
@@ -40,7 +43,24 @@ class UserPrompts {
   // already formatted. Hidden again by HideWaitNotice.
   virtual void ShowWaitNotice(const std::string& text) = 0;
   virtual void HideWaitNotice() = 0;
+
+  // --- the installation overview ---
+  // Shows the general help text under `title` (the keys that close it) and returns the key
+  // that closed it (HelpExitKey). Without a screen: Esc.
+  virtual uint16_t ShowHelpText(const std::string& title);
+  // Builds the overview dialog over the block catalogue, whose rows are assigned, and runs it
+  // modally: `ended` gets the command each run ended with and returns true to close the
+  // dialog, false to run it again as the user left it. Returns whether the step check box
+  // was checked at the end (false without one). Without a screen the user gives up at once.
+  virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
 };
+
+inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return 0x011B; }
+
+inline bool UserPrompts::RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) {
+  ended(cmCancel);
+  return false;
+}
 
 // The prompts in force before the screen exists: nothing is shown, every question is
 // answered as if the user gave up.
