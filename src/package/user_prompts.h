@@ -31,6 +31,9 @@ enum CommandCode : uint16_t {
   cmRetry = 111,
 };
 
+// Keys that close a help text, as ShowHelpText reports them.
+enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -46,7 +49,7 @@ class UserPrompts {
 
   // --- the installation overview ---
   // Shows the general help text under `title` (the keys that close it) and returns the key
-  // that closed it (HelpExitKey). Without a screen: Esc.
+  // that closed it (HelpExitKey, e.g. kHelpClosedByEsc). Without a screen: Esc.
   virtual uint16_t ShowHelpText(const std::string& title);
   // Builds the overview dialog over the block catalogue, whose rows are assigned, and runs it
   // modally: `ended` gets the command each run ended with and returns true to close the
@@ -55,7 +58,7 @@ class UserPrompts {
   virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
 };
 
-inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return 0x011B; }
+inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
 
 inline bool UserPrompts::RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) {
   ended(cmCancel);
