@@ -19,6 +19,9 @@ struct RunState {
   CountedString<67> final_dir;  // FinalDir: entered at the end; empty for none
   CountedString<67> temp_dir;   // TempDir: cleared and removed at the end; empty for none
 
+  // The installation overview's choice between asking block by block and going straight on.
+  bool step_mode = true;  // StepMode
+
   // The overall progress panel: made once per run, its bar only grows.
   bool overall_panel_shown = false;  // OverallBar exists
   uint8_t overall_shown = 0;         // OverallShown: the last percentage drawn

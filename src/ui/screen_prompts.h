@@ -39,6 +39,11 @@ class ScreenPrompts : public UserPrompts {
   void ShowOverallPanel(const std::string& label, const std::string& bar) override;
   void ShowOverallBar(const std::string& bar) override;
 
+  // The general help text in the help window.
+  uint16_t ShowHelpText(const std::string& title) override;
+  // The overview dialog, run again for as long as `ended` wants it.
+  bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;
