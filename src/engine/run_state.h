@@ -13,6 +13,9 @@ struct RunState {
   int32_t overall_done = 0;   // OverallDone: bytes of the whole installation counted as done
   char default_drive = ' ';   // DefaultDrive: blank when none
   std::optional<BlockLog> block_log;  // BlockLog: absent until the run starts
+
+  // The generated files of the run.
+  CountedString<12> last_generated_name;  // the last file generated completely
 };
 
 }  // namespace korvant
