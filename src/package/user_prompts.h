@@ -40,6 +40,14 @@ class UserPrompts {
   // already formatted. Hidden again by HideWaitNotice.
   virtual void ShowWaitNotice(const std::string& text) = 0;
   virtual void HideWaitNotice() = 0;
+
+  // The file name dialog of a block that writes a file which already exists: the window
+  // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
+  // cmSkip or cmCancel.
+  virtual uint16_t AskFileName(const std::string& title, std::string& name) = 0;
+  // Hands the terminal to another program and takes it back, the whole screen redrawn.
+  virtual void SuspendScreen() = 0;
+  virtual void ResumeScreen() = 0;
 };
 
 // The prompts in force before the screen exists: nothing is shown, every question is
@@ -50,6 +58,9 @@ class NoScreenPrompts : public UserPrompts {
   void Beep(int, int) override {}
   void ShowWaitNotice(const std::string&) override {}
   void HideWaitNotice() override {}
+  uint16_t AskFileName(const std::string&, std::string&) override { return cmCancel; }
+  void SuspendScreen() override {}
+  void ResumeScreen() override {}
 };
 
 }  // namespace korvant

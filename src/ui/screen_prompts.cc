@@ -2,6 +2,7 @@
 
 #include "platform/views/desktop.h"
 #include "ui/controls.h"
+#include "ui/file_name_dialog.h"
 #include "ui/frame_string.h"
 #include "ui/message_box.h"
 
@@ -54,5 +55,13 @@ void ScreenPrompts::HideWaitNotice() {
     *view = nullptr;
   }
 }
+
+uint16_t ScreenPrompts::AskFileName(const std::string& title, std::string& name) {
+  return korvant::AskFileName(ui_, title, name);
+}
+
+void ScreenPrompts::SuspendScreen() { ui_.app.Suspend(); }
+
+void ScreenPrompts::ResumeScreen() { ui_.app.Resume(); }
 
 }  // namespace korvant

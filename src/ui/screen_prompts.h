@@ -28,6 +28,12 @@ class ScreenPrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override;
   void HideWaitNotice() override;
 
+  // The file name dialog and the hand-over of the terminal to another program.
+  uint16_t AskFileName(const std::string& title, std::string& name) override;
+  void SuspendScreen() override;
+  // Takes the terminal back and redraws the whole screen.
+  void ResumeScreen() override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;
