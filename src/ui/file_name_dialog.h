@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/views/input_line.h"
-#include "platform/views/window.h"
+#include "ui/input_dialog.h"
 #include "ui/ui_context.h"
 
 namespace korvant {
@@ -13,17 +13,13 @@ namespace korvant {
 // Columns 10 to 69, rows 10 to 18, titled with the block's title: the name in an input line
 // of up to 67 characters, and the buttons help (with a help text only), "ESC-přerušení
 // instalace" (cmCancel), "~V~ynechat" (cmSkip) and "~O~K" (cmOK, the default).
-class FileNameDialog : public Dialog {
+class FileNameDialog : public InputDialog {
  public:
   FileNameDialog(UiContext& ui, std::string_view block_title, std::string_view file_name);
-  // F1 (with a help text) and the help button show the general help, the dialog staying
-  // open; "~V~ynechat" ends the modal run with cmSkip.
-  void HandleEvent(Event& event) override;
 
   InputLine* input_line() const { return input_line_; }
 
  private:
-  UiContext& ui_;
   InputLine* input_line_;
 };
 
