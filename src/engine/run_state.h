@@ -19,6 +19,9 @@ struct RunState {
   CountedString<67> final_dir;  // FinalDir: entered at the end; empty for none
   CountedString<67> temp_dir;   // TempDir: cleared and removed at the end; empty for none
 
+  // The installation overview's choice between asking block by block and going straight on.
+  bool step_mode = true;  // StepMode
+
   // The generated files of the run.
   CountedString<12> last_generated_name;  // the last file generated completely
 };
