@@ -22,6 +22,9 @@ struct RunState {
   // The installation overview's choice between asking block by block and going straight on.
   bool step_mode = true;  // StepMode
 
+  // The generated files of the run.
+  CountedString<12> last_generated_name;  // the last file generated completely
+
   // The overall progress panel: made once per run, its bar only grows.
   bool overall_panel_shown = false;  // OverallBar exists
   uint8_t overall_shown = 0;         // OverallShown: the last percentage drawn
