@@ -52,7 +52,7 @@ void BuildProgress::FilePacked(int64_t bytes) {
   packed_bytes_ += bytes;
   ++packed_files_;
   std::chrono::steady_clock::time_point now = clock_();
-  if (packed_files_ == total_files_ || now - last_draw_ >= kRedrawInterval) {
+  if (!last_draw_ || packed_files_ == total_files_ || now - *last_draw_ >= kRedrawInterval) {
     last_draw_ = now;
     Draw();
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class BuildProgress : public PackObserver {
   std::mutex mutex_;
   int64_t total_bytes_ = 0, packed_bytes_ = 0;
   int total_files_ = 0, packed_files_ = 0;
-  std::chrono::steady_clock::time_point last_draw_{};
+  std::optional<std::chrono::steady_clock::time_point> last_draw_;
   std::size_t drawn_width_ = 0;
 };
 
