@@ -1,5 +1,5 @@
 # Installation where Debian puts a tool's parts, and the .deb made from it:
-#   scripts/deb.sh     (a release build, then build/release/korvant_<version>_<arch>.deb)
+#   scripts/deb.sh     (a release build with Debian's flags, then build/deb/korvant_<version>_<arch>.deb)
 include(GNUInstallDirs)
 
 # The manual pages carry the version; Debian wants them compressed.
@@ -28,7 +28,7 @@ install(FILES packaging/korvant-pack.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME korvant-pack)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The demo product's sources, as an example of a manifest and what it packs.
-install(DIRECTORY examples/demo DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(DIRECTORY examples/demo DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PATTERN .gitattributes EXCLUDE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvant)
@@ -36,7 +36,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "korvant developers <korvant@example.org>" CACHE STRING
     "Maintainer of the .deb: name and e-mail address")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode product installer and its package builder")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "korvant installs a product from a compressed package, one file or several\n"
     "diskette volumes, in a terminal: the user chooses in dialogs what goes where,\n"
     "and it unpacks the product with progress bars, checks, configuration changes\n"
@@ -45,7 +45,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "\n"
     "korvant-pack builds such packages from a TOML manifest and lists, verifies\n"
     "and extracts them.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
