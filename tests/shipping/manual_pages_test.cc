@@ -34,9 +34,10 @@ std::vector<std::string> Words(std::string text) {
   return words;
 }
 
+// On paper (the default device), on a UTF-8 terminal and on an ASCII one, as man(1) uses them.
 TEST(ManualPagesTest, RenderWithoutWarnings) {
   for (const Page& page : kPages) {
-    for (const char* device : {"", " -Tutf8"}) {
+    for (const char* device : {"", " -Tutf8", " -Tascii"}) {
       testing::CommandResult run = RunCommand(std::string("groff -ww -z -man") + device + " " + ShellQuote(PagePath(page)));
       EXPECT_EQ(run.exit_code, 0) << page.name << device;
       EXPECT_EQ(run.output, "") << page.name << device;
