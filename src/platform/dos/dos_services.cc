@@ -25,28 +25,6 @@ bool StatPath(const std::filesystem::path& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` whose name equals `dos_name` without regard to case, as the host
-// spells it; nullopt when there is none.
-std::optional<std::string> FindEntryIgnoringCase(const std::filesystem::path& dir,
-                                                 const std::string& dos_name,
-                                                 const std::string& host_name) {
-  struct stat st {};
-  if (::lstat((dir / host_name).c_str(), &st) == 0) return host_name;
-  DIR* handle = ::opendir(dir.c_str());
-  if (handle == nullptr) return std::nullopt;
-  std::string wanted = UpperCase(dos_name);
-  std::optional<std::string> found;
-  while (dirent* entry = ::readdir(handle)) {
-    std::optional<std::string> name = Utf8ToCp852(entry->d_name);
-    if (name && UpperCase(*name) == wanted) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(handle);
-  return found;
-}
-
 uint8_t ReadXattrBits(const std::filesystem::path& path) {
   char value[64] = {};
   ssize_t n = ::getxattr(path.c_str(), kDosAttribXattr, value, sizeof value - 1);
@@ -94,7 +72,19 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
   return MatchField(pattern_base, name_base) && MatchField(pattern_ext, name_ext);
 }
 
-DosServices::DosServices(DriveMap drives) : drives_(std::move(drives)) {}
+DosServices::DosServices(DriveMap drives, FolderNames::Mode lookup)
+    : drives_(std::move(drives)), folder_names_(std::make_unique<FolderNames>(lookup)) {}
+
+DosServices::~DosServices() = default;
+
+std::optional<std::string> DosServices::FindEntryIgnoringCase(const std::filesystem::path& dir,
+                                                              const struct stat& dir_stat,
+                                                              const std::string& dos_name,
+                                                              const std::string& host_name) {
+  struct stat st {};
+  if (::lstat((dir / host_name).c_str(), &st) == 0) return host_name;
+  return folder_names_->Find(dir.string(), dir_stat, UpperCase(dos_name));
+}
 
 bool DosServices::Fail(int dos_error) {
   last_error_ = dos_error;
@@ -131,7 +121,8 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
     std::string host_name = Cp852ToUtf8(component);
     resolved.parent_exists = directory_exists;
     if (directory_exists) {
-      if (auto existing = FindEntryIgnoringCase(resolved.host, component, host_name)) {
+      // `st` is still the stat of the folder the component is looked up in.
+      if (auto existing = FindEntryIgnoringCase(resolved.host, st, component, host_name)) {
         host_name = *existing;
       }
     }
