@@ -4,6 +4,8 @@
 // becomes a host path at the moment of each operation. Every call leaves its DOS error code
 // in LastError() (0 after success).
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -97,13 +99,17 @@ class DosServices {
     std::filesystem::path host;
     bool exists = false;
     bool parent_exists = false;
+    struct stat st;  // of the entry, when it exists
   };
   std::optional<Resolved> Resolve(std::string_view dos_path);
+  // Resolve the long way, for a path whose folders are not all spelled as on the host.
+  Resolved ResolveEachComponent(const std::filesystem::path& root, const DosPath& path);
   // Resolve for a directory that must exist; error 3 otherwise.
   std::optional<Resolved> ResolveExistingDir(std::string_view dos_path);
   bool Fail(int dos_error);
   bool FailErrno(int err, const Resolved& target);
-  bool IsReadOnlyFile(const std::filesystem::path& host) const;
+  static bool IsReadOnlyFile(const Resolved& target);
+  static bool IsDirectory(const Resolved& target);
   // The entry of `dir` whose name equals `dos_name` without regard to case, as the host
   // spells it; nullopt when there is none.
   std::optional<std::string> FindEntryIgnoringCase(const std::filesystem::path& dir,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "text/cp852.h"
@@ -123,6 +124,8 @@ void FolderNames::ReadChanges() {
       }
       offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
+    // A read that left room for the longest change took every change queued so far.
+    if (length + static_cast<ssize_t>(sizeof(inotify_event) + NAME_MAX + 1) <= static_cast<ssize_t>(sizeof buffer)) return;
   }
 }
 
