@@ -3,11 +3,14 @@
 // the user. The application implements it with real dialogs; tests record what was asked.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
+
+struct Installer;
 
 // Button flags of a message box and the commands its buttons give.
 enum MessageBoxFlags : uint16_t {
@@ -28,6 +31,21 @@ enum CommandCode : uint16_t {
   cmRetry = 111,
 };
 
+// What the target directory dialog of a block shows.
+struct TargetDirQuestion {
+  std::string block_title;      // BlockTitle, in the frame
+  uint8_t block_flags = 0;      // BlockFlags: 0x01 fixed, 0x02 drive only, 0x10 no skip button
+  uint8_t block_flags2 = 0;     // BlockFlags2: 0x02 no directory line
+  std::string banner_text;      // BannerText: its height places the dialog
+  std::string dir_prompt_text;  // DirPromptText: shown below the dialog when not empty
+};
+
+// The answers of the target directory dialog.
+enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDirStop = 2 };
+
+// Keys that close a help text, as ShowHelpText reports them.
+enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -40,7 +58,42 @@ class UserPrompts {
   // already formatted. Hidden again by HideWaitNotice.
   virtual void ShowWaitNotice(const std::string& text) = 0;
   virtual void HideWaitNotice() = 0;
+
+  // --- The installation run: banner and target directory ---
+  // Shows the banner text across the top rows in place of the previous banner; an empty
+  // text leaves the screen as it is.
+  virtual void ShowBanner(const std::string& banner_text) = 0;
+  // Takes the banner away (after the run).
+  virtual void RemoveBanner() = 0;
+  // Asks for a block's target directory: a TargetDirAnswer. On OK and skip `target_dir`
+  // holds the directory as the user left it.
+  virtual uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) = 0;
+
+  // --- the installation overview ---
+  // Shows the general help text under `title` (the keys that close it) and returns the key
+  // that closed it (HelpExitKey, e.g. kHelpClosedByEsc). Without a screen: Esc.
+  virtual uint16_t ShowHelpText(const std::string& title);
+  // Builds the overview dialog over the block catalogue, whose rows are assigned, and runs it
+  // modally: `ended` gets the command each run ended with and returns true to close the
+  // dialog, false to run it again as the user left it. Returns whether the step check box
+  // was checked at the end (false without one). Without a screen the user gives up at once.
+  virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
+
+  // The file name dialog of a block that writes a file which already exists: the window
+  // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
+  // cmSkip or cmCancel.
+  virtual uint16_t AskFileName(const std::string& title, std::string& name) = 0;
+  // Hands the terminal to another program and takes it back, the whole screen redrawn.
+  virtual void SuspendScreen() = 0;
+  virtual void ResumeScreen() = 0;
 };
+
+inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
+
+inline bool UserPrompts::RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) {
+  ended(cmCancel);
+  return false;
+}
 
 // The prompts in force before the screen exists: nothing is shown, every question is
 // answered as if the user gave up.
@@ -50,6 +103,13 @@ class NoScreenPrompts : public UserPrompts {
   void Beep(int, int) override {}
   void ShowWaitNotice(const std::string&) override {}
   void HideWaitNotice() override {}
+  void ShowBanner(const std::string&) override {}
+  void RemoveBanner() override {}
+  uint8_t AskTargetDir(const TargetDirQuestion&, std::string&) override { return kTargetDirStop; }
+
+  uint16_t AskFileName(const std::string&, std::string&) override { return cmCancel; }
+  void SuspendScreen() override {}
+  void ResumeScreen() override {}
 };
 
 }  // namespace korvant

@@ -36,13 +36,93 @@ class FakePrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
   void HideWaitNotice() override { --notices_shown; }
 
+  // The target directory dialog: records the question and the directory it showed, then
+  // answers from AnswerTargetDir (OK with the directory unchanged when none is left).
+  void AnswerTargetDir(uint8_t answer, std::string directory = {}) {
+    dir_answers_.push_back({answer, std::move(directory)});
+  }
+  void ShowBanner(const std::string& banner_text) override {
+    if (!banner_text.empty()) banner = banner_text;
+  }
+  void RemoveBanner() override { banner.clear(); }
+  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
+    dir_questions.push_back({question, target_dir});
+    if (dir_answers_.empty()) return kTargetDirOK;
+    auto [answer, directory] = std::move(dir_answers_.front());
+    dir_answers_.pop_front();
+    if (!directory.empty()) target_dir = directory;
+    return answer;
+  }
+
   std::vector<Box> boxes;
   std::vector<std::pair<int, int>> beeps;
   std::vector<std::string> notices;
   int notices_shown = 0;
+  std::string banner;
+  std::vector<std::pair<TargetDirQuestion, std::string>> dir_questions;
+
+  // --- the installation overview ---
+  // The help text is closed with `help_exit_key`.
+  uint16_t ShowHelpText(const std::string& title) override {
+    help_titles.push_back(title);
+    return help_exit_key;
+  }
+  // Each run of the overview dialog ends with the next scripted command (cancel when none
+  // is left); its action runs first, as the user's changes in the dialog.
+  void OverviewEnds(uint16_t command, std::function<void()> user_changes = {}) {
+    overview_endings_.push_back({command, std::move(user_changes)});
+  }
+  bool RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) override {
+    ++overviews;
+    uint16_t command;
+    do {
+      command = cmCancel;
+      if (!overview_endings_.empty()) {
+        auto [next, action] = std::move(overview_endings_.front());
+        overview_endings_.pop_front();
+        if (action) action();
+        command = next;
+      }
+      ++overview_runs;
+    } while (!ended(command));
+    return overview_step;
+  }
+
+  std::vector<std::string> help_titles;
+  uint16_t help_exit_key = 0x3D00;  // F3
+  bool overview_step = false;       // the step check box at the end
+  int overviews = 0;                // dialogs built
+  int overview_runs = 0;            // modal runs of them
+
+  // The file name dialog and the screen hand-over.
+  // The answer to the next file name dialog: the command and, for cmOK, the name typed.
+  // Without one the dialog is answered with cancel.
+  void AnswerFileName(uint16_t command, std::string name = {}) {
+    file_name_answers_.push_back({command, std::move(name)});
+  }
+  uint16_t AskFileName(const std::string& title, std::string& name) override {
+    file_name_dialogs.push_back({title, name});
+    if (file_name_answers_.empty()) return cmCancel;
+    auto [command, typed] = std::move(file_name_answers_.front());
+    file_name_answers_.pop_front();
+    if (command == cmOK) name = typed;
+    return command;
+  }
+  void SuspendScreen() override { ++suspended; screen_handed_over = true; }
+  void ResumeScreen() override { ++resumed; screen_handed_over = false; }
+  struct FileNameDialog {
+    std::string title, name;  // the name offered
+  };
+  std::vector<FileNameDialog> file_name_dialogs;
+  int suspended = 0, resumed = 0;
+  bool screen_handed_over = false;
 
  private:
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
+  std::deque<std::pair<uint8_t, std::string>> dir_answers_;
+  std::deque<std::pair<uint16_t, std::function<void()>>> overview_endings_;
+
+  std::deque<std::pair<uint16_t, std::string>> file_name_answers_;
 };
 
 }  // namespace korvant::testing
