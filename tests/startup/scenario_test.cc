@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts what it hands out (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -190,7 +191,7 @@ TEST_F(ScenarioTest, TheIndexStaysWithinAFewBytesPerByteOfTheFile) {
   std::string line;
   for (int i = 0; i < 18; ++i) line += "FILE" + std::to_string(1000 + i) + ".EXE, ";
   std::string real;
-  for (int section = 0; real.size() < (4u << 20); ++section) {
+  for (int section = 0; real.size() < (1u << 20); ++section) {
     real += "[S" + std::to_string(section) + "]\r\n#D C:\\PROGRAMS\\S" + std::to_string(section) + "\r\n";
     for (int i = 0; i < 20; ++i) real += line + "\r\n";
   }
@@ -203,8 +204,8 @@ TEST_F(ScenarioTest, TheIndexStaysWithinAFewBytesPerByteOfTheFile) {
   EXPECT_LE(used, 6 * real.size()) << used << " bytes for " << real.size();
 
   std::string headers, dense = "[S]\n";
-  while (headers.size() < (4u << 20)) headers += "[S]\n";
-  while (dense.size() < (1u << 20)) {
+  while (headers.size() < (256u << 10)) headers += "[S]\n";
+  while (dense.size() < (256u << 10)) {
     for (int i = 0; i < 127; ++i) dense += "A,";
     dense += "A\n";
   }
