@@ -90,6 +90,7 @@ void FreeBlockData(Installer& installer) {
   block.upgrade_files.reset();
   block.conflict_files.reset();
   block.delete_files.reset();
+  block.file_selection.reset();
   block.dir_prompt_text.clear();
   installer.messages.block_texts = BlockMessageTexts{};
 }

@@ -57,6 +57,9 @@ struct BlockHeader {
   CountedString<12> output_file_name;      // OutputFileName
   std::string output_file_data;            // OutputFileData, kept likewise
   CountedString<67> target_dir;            // TargetDir
+  // FileSelection: the scenario's file list that the run hands to the block; absent when
+  // every file is installed. Matched exact names are taken out of it.
+  HeaderNameList file_selection;
 };
 
 // Reads one block header at the current position: true when it was read; false when the
