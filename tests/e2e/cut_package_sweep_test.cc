@@ -56,6 +56,9 @@ TEST(CutPackageSweepTest, EveryCutEndsInAnOrderlyWay) {
       case 1:  // the answers ran out while it still asked (a diskette, or more blocks)
         ++stopped_at_question;
         break;
+      case 2:  // complete, but the closing program was cut off: "chyba cislo 2 pri volani ..."
+        ++ended;
+        break;
       case kRtDiskRead:
       case kRtFileNotOpen:
         ++runtime_errors;

@@ -103,15 +103,15 @@ TEST_F(DemoInstallTest, PlainModeBlockByBlock) {
   auto run = RunCommand(dist.ScriptedCommand(R"(
     expect F3 Instalace
     key F3
-    expect-at 12 7 Adresář:
+    expect-at 13 5 Adresář:
     expect C:\KORVDEMO
     key Enter
     expect Základní program je nainstalován
     key Enter
-    expect-at 12 7 Adresář:
+    expect-at 13 5 Adresář:
     expect C:\KORVDEMO\DOC
     key Enter
-    expect-at 12 7 Adresář:
+    expect-at 13 5 Adresář:
     expect C:\KORVDEMO\PRIKLADY
     key Enter
     expect Děkujeme, že jste nainstalovali Korvant Demo
