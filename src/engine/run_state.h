@@ -24,6 +24,10 @@ struct RunState {
 
   // The generated files of the run.
   CountedString<12> last_generated_name;  // the last file generated completely
+
+  // The overall progress panel: made once per run, its bar only grows.
+  bool overall_panel_shown = false;  // OverallBar exists
+  uint8_t overall_shown = 0;         // OverallShown: the last percentage drawn
 };
 
 }  // namespace korvant

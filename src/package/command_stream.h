@@ -21,6 +21,12 @@ inline constexpr uint8_t kCommandMarker = 0xFE;
 inline constexpr std::size_t kFileRecordBytes = 22;
 inline constexpr std::size_t kSubDirCapacity = 67;
 
+// A match codes at most 60 bytes in at least 10 bits (one for the length, nine for the
+// distance), a literal one byte in at least one bit: an item can never unpack to more than
+// six bytes per bit of its stream. A file record that claims more is damage, found before
+// anything is decoded.
+inline constexpr int64_t kMostUnpackedPerStreamByte = 6 * 8;
+
 // What follows FE 'F'.
 struct FileRecord {
   uint8_t attributes = 0;  // the DOS attributes the file receives at the end

@@ -46,6 +46,8 @@ enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDi
 // Keys that close a help text, as ShowHelpText reports them.
 enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
 
+class BlockUnpacker;
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -86,6 +88,18 @@ class UserPrompts {
   // Hands the terminal to another program and takes it back, the whole screen redrawn.
   virtual void SuspendScreen() = 0;
   virtual void ResumeScreen() = 0;
+
+  // --- Unpacking a block's data ---
+  // Carries out the block's unpacking steps in the progress dialog whose top edge is on
+  // `top_row`, and gives the command that ended the dialog. False when there is no screen
+  // to show it on: the caller then carries the steps out itself.
+  virtual bool RunUnpackDialog(BlockUnpacker& /*unpacker*/, uint8_t /*top_row*/, uint16_t& /*ending*/) {
+    return false;
+  }
+  // The overall progress panel across the bottom rows with its label and first bar text,
+  // then the bar's later texts.
+  virtual void ShowOverallPanel(const std::string& /*label*/, const std::string& /*bar*/) {}
+  virtual void ShowOverallBar(const std::string& /*bar*/) {}
 };
 
 inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }

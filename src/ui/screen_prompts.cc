@@ -7,6 +7,9 @@
 #include "ui/frame_string.h"
 #include "ui/help_window.h"
 #include "ui/message_box.h"
+#include "ui/overall_panel.h"
+#include "ui/unpack_dialog.h"
+#include "startup/installer.h"
 #include "ui/overview_dialog.h"
 
 namespace korvant {
@@ -57,6 +60,24 @@ void ScreenPrompts::HideWaitNotice() {
     if (*view != nullptr) desktop->Remove(*view);
     *view = nullptr;
   }
+}
+
+bool ScreenPrompts::RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) {
+  const BlockHeader& block = unpacker.installer().block;
+  UnpackDialog dialog(ui_, unpacker, block.block_title.str(), block.target_dir.str(), top_row);
+  ending = ui_.app.ExecView(dialog);
+  return true;
+}
+
+void ScreenPrompts::ShowOverallPanel(const std::string& label, const std::string& bar) {
+  overall_bar_ = AddOverallPanel(ui_.app, label, bar);
+}
+
+void ScreenPrompts::ShowOverallBar(const std::string& bar) {
+  if (overall_bar_ == nullptr) return;
+  overall_bar_->SetText(bar);
+  ui_.app.Repaint();
+  ui_.app.screen().Present();
 }
 
 void ScreenPrompts::ShowBanner(const std::string& banner_text) { banner_.Show(banner_text); }

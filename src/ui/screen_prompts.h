@@ -33,6 +33,11 @@ class ScreenPrompts : public UserPrompts {
   void RemoveBanner() override;
   // The directory dialog below the banner, with the explanation text below it.
   uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
+  // The unpacking dialog, run modally in the application.
+  bool RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) override;
+  // The overall panel across rows 22 to 24, put into the application itself, where it stays.
+  void ShowOverallPanel(const std::string& label, const std::string& bar) override;
+  void ShowOverallBar(const std::string& bar) override;
 
   // The general help text in the help window.
   uint16_t ShowHelpText(const std::string& title) override;
@@ -52,6 +57,7 @@ class ScreenPrompts : public UserPrompts {
   StaticText* notice_frame_ = nullptr;
   StaticText* notice_text_ = nullptr;
   BannerPanel banner_{ui_};
+  StaticText* overall_bar_ = nullptr;
 };
 
 }  // namespace korvant

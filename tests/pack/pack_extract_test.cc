@@ -142,17 +142,13 @@ TEST(PackExtractTest, NamesLeadingOutOfTheirDirectoryAreRefused) {
   const PackedFile good{"OK.TXT", 0x20, 0, "ok", std::nullopt};
   const Case cases[] = {
       {"a file name with ..", "B", {good, PackedFile{"..\\EVIL.TXT", 0x20, 0, "x", std::nullopt}},
-       {"file \"..\\EVIL.TXT\" leads out of the block's directory"}, {{"B/OK.TXT", "ok"}}},
+       {"block 1 (B) stream: Nelze otevřít soubor C:\\B\\..\\EVIL.TXT Ukončení instalace"}, {{"B/OK.TXT", "ok"}}},
       {"a subdirectory with ..", "B",
        {good, EnterSubdir{"..\\UP"}, PackedFile{"X.TXT", 0x20, 0, "x", std::nullopt}},
-       {"subdirectory \"..\\UP\" leads out of the block's directory",
-        "file \"..\\UP\\X.TXT\" leads out of the block's directory"},
-       {{"B/OK.TXT", "ok"}}},
+       {"Nelze otevřít soubor C:\\B\\..\\UP\\X.TXT"}, {{"B/OK.TXT", "ok"}}},
       {"a subdirectory with a drive", "B",
        {good, EnterSubdir{"C:\\TMP"}, PackedFile{"X.TXT", 0x20, 0, "x", std::nullopt}},
-       {"subdirectory \"C:\\TMP\" leads out of the block's directory",
-        "file \"C:\\TMP\\X.TXT\" leads out of the block's directory"},
-       {{"B/OK.TXT", "ok"}}},
+       {"Nelze otevřít soubor C:\\B\\C:\\TMP\\X.TXT"}, {{"B/OK.TXT", "ok"}}},
       {"a block name with ..", "..", {good},
        {"its name leads out of the output directory; none of its files is written"}, {}},
   };

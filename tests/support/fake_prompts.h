@@ -36,6 +36,16 @@ class FakePrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
   void HideWaitNotice() override { --notices_shown; }
 
+  // The unpacking dialog is counted; its steps are left to the caller, as without a screen.
+  bool RunUnpackDialog(BlockUnpacker&, uint8_t top_row, uint16_t&) override {
+    unpack_dialog_rows.push_back(top_row);
+    return false;
+  }
+  void ShowOverallPanel(const std::string& label, const std::string& bar) override {
+    overall_label = label;
+    overall_bars.push_back(bar);
+  }
+  void ShowOverallBar(const std::string& bar) override { overall_bars.push_back(bar); }
   // The target directory dialog: records the question and the directory it showed, then
   // answers from AnswerTargetDir (OK with the directory unchanged when none is left).
   void AnswerTargetDir(uint8_t answer, std::string directory = {}) {
@@ -58,6 +68,9 @@ class FakePrompts : public UserPrompts {
   std::vector<std::pair<int, int>> beeps;
   std::vector<std::string> notices;
   int notices_shown = 0;
+  std::vector<uint8_t> unpack_dialog_rows;  // the top row of each unpacking dialog
+  std::string overall_label;
+  std::vector<std::string> overall_bars;    // the first text of the panel, then each redraw
   std::string banner;
   std::vector<std::pair<TargetDirQuestion, std::string>> dir_questions;
 

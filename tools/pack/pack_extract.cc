@@ -1,138 +1,110 @@
 #include "pack/pack_extract.h"
 
+#include "engine/block_unpacker.h"
 #include "pack/display_text.h"
 #include "pack/package_walk.h"
-#include "platform/fatal_error.h"
+#include "package/volumes.h"
 #include "startup/installer.h"
+#include "system/target_directories.h"
 
 namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The output directory is drive C: of its own DOS services, so that names are looked up
+// The output directory is drive C: of the walk's DOS services, so that names are looked up
 // and made as the installer makes them (letter case, attributes, no way above the root).
-constexpr char kOutputRoot[] = "C:\\";
+constexpr char kOutputDrive[] = "C:";
 
-// Writes decoded bytes into the open output file; a failed write ends the extraction, as
-// it ends the installer.
-class FileSink : public ItemSink {
+// The installer's message boxes become the report; every question is answered as if the
+// user gave up, so that a missing volume is reported instead of waited for.
+class ReportPrompts : public NoScreenPrompts {
  public:
-  void Open(DosFile file, std::string path) {
-    file_ = std::move(file);
-    path_ = std::move(path);
+  uint16_t MessageBox(const std::string&, const std::string& text, uint16_t) override {
+    last_text = OneLine(text);
+    return cmCancel;
   }
-  bool is_open() const { return file_.is_open(); }
-  DosFile& file() { return file_; }
-  const std::string& path() const { return path_; }
 
-  void Write(const uint8_t* data, std::size_t count) override {
-    if (file_.Write(data, static_cast<int32_t>(count)) != static_cast<int32_t>(count)) WriteError();
-  }
-  [[noreturn]] void WriteError() { ThrowFatal(kRtDiskWrite, "disk write error", path_); }
+  std::string last_text;
 
  private:
-  DosFile file_;
-  std::string path_;
+  // Line breaks become blanks, the centring marks go.
+  static std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+      if (c == '\x03') continue;
+      if (c == '\r') c = ' ';
+      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+      line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return DisplayText(line);
+  }
+};
+
+// Nothing is shown and nothing stops the extraction; the written files are counted.
+class CountingDisplay : public UnpackDisplay {
+ public:
+  void ShowHistory(const std::string&) override {}
+  void ShowFileLine(const std::string&) override {}
+  void ShowBlockBar(const std::string&) override {}
+  bool AbortRequested() override { return false; }
+  void FileWritten(const std::string&) override { ++written; }
+
+  int written = 0;
 };
 
 class Extractor : public PackageVisitor {
  public:
-  Extractor(DosServices& dos, std::ostream& err) : dos_(dos), err_(err) {}
+  Extractor(const fs::path& root, std::ostream& err) : root_(root), err_(err) {}
+
+  void MapDrives(DriveMap& drives) override { drives.Map(kOutputDrive[0], root_); }
+  bool UnpacksBlockData() const override { return true; }
 
   void Block(int number, const PackagePlace& place, const Installer& installer) override {
     block_dir_ = installer.block.block_name.str();
     block_label_ = "block " + std::to_string(number) + " (" + DisplayText(block_dir_) + ")";
-    block_refused_ = LeavesTargetDir(block_dir_);
-    if (block_refused_) {
-      Report(place, "its name leads out of the output directory; none of its files is written");
-      return;
-    }
-    MakeDirs(block_dir_);
+    block_place_ = place;
   }
 
-  void EnterSubdir(const std::string&, const std::string& subdir, const PackagePlace& place) override {
-    if (block_refused_) return;
-    if (LeavesTargetDir(subdir)) {
-      Report(place, "subdirectory \"" + DisplayText(subdir) + "\" leads out of the block's directory");
-      return;
-    }
-    MakeDirs(block_dir_ + "\\" + subdir);
+  // The installer's own steps write the block's files below DIR/<block name>, without the
+  // additional files that lie beside the installer.
+  bool UnpackBlockData(Installer& installer, std::string& problem) override {
+    ReportPrompts prompts;
+    installer.prompts = &prompts;
+    bool complete = Unpack(installer, prompts);
+    installer.prompts = &installer.no_screen_prompts;
+    if (!complete) problem = prompts.last_text;
+    return complete;
   }
 
-  ItemSink* FileStart(const WalkedFile& file) override {
-    if (block_refused_) return nullptr;
-    if (LeavesTargetDir(file.relative_name)) {
-      Report(file.place, "file \"" + DisplayText(file.relative_name) + "\" leads out of the block's directory");
-      return nullptr;
-    }
-    std::string path = kOutputRoot + block_dir_ + "\\" + file.relative_name;
-    // An existing read-only file is overwritten, as the installer overwrites it.
-    if (std::optional<uint8_t> attributes = dos_.GetAttributes(path); attributes && (*attributes & kAttrReadOnly)) {
-      dos_.SetAttributes(path, *attributes & ~kAttrReadOnly);
-    }
-    DosFile created = dos_.Create(path);
-    if (!created.is_open()) {
-      Report(file.place, "cannot create " + HostName(path) + " (DOS error " + std::to_string(dos_.LastError()) + ")");
-      return nullptr;
-    }
-    sink_.Open(std::move(created), path);
-    return &sink_;
-  }
-
-  void FileEnd(const WalkedFile& file, const PatchRecord* patch) override {
-    if (!sink_.is_open()) return;
-    DosFile& out = sink_.file();
-    if (patch != nullptr) {
-      if (!out.Seek(patch->offset)) sink_.WriteError();
-      sink_.Write(reinterpret_cast<const uint8_t*>(patch->bytes.data()), patch->bytes.size());
-    }
-    // As in the installer: the time stamp, then closing, then the attributes; only a
-    // failed close is an error.
-    out.SetDateTime(file.record.date_time);
-    if (!out.Close()) sink_.WriteError();
-    dos_.SetAttributes(sink_.path(), file.record.attributes);
-    sink_.Open(DosFile(), std::string());
-    ++written_;
-  }
-
-  int written() const { return written_; }
-  int problems() const { return problems_; }
+  int written() const { return display_.written; }
+  int refused() const { return refused_; }
 
  private:
-  void MakeDirs(const std::string& relative) {
-    std::string path = kOutputRoot;
-    std::size_t start = 0;
-    while (start <= relative.size()) {
-      std::size_t end = relative.find_first_of("\\/", start);
-      if (end == std::string::npos) end = relative.size();
-      if (end > start) {
-        path += relative.substr(start, end - start);
-        dos_.MakeDir(path);  // an existing directory is fine; a failure shows when a file is made
-        path += "\\";
-      }
-      start = end + 1;
+  bool Unpack(Installer& installer, ReportPrompts& prompts) {
+    if (LeavesTargetDir(block_dir_)) {
+      ++refused_;
+      err_ << block_place_.ToString() << ": " << block_label_
+           << ": its name leads out of the output directory; none of its files is written\n";
+      prompts.last_text = "damaged command stream";
+      return SkipBlockData(installer);
     }
+    std::string target_dir = std::string(kOutputDrive) + "\\" + block_dir_;
+    EnsureDirectory(installer, target_dir, /*quiet=*/true, /*offer_retry=*/false);
+    installer.block.target_dir = target_dir;
+    installer.block.additional_files.reset();
+    BlockUnpacker unpacker(installer, &display_);
+    return unpacker.RunToEnd() == cmBlockEnd;
   }
 
-  std::string HostName(const std::string& dos_path) {
-    std::optional<fs::path> host = dos_.HostPath(dos_path);
-    return host ? host->string() : DisplayText(dos_path);
-  }
-
-  void Report(const PackagePlace& place, const std::string& what) {
-    ++problems_;
-    err_ << place.ToString() << ": " << block_label_ << ": " << what << "\n";
-  }
-
-  DosServices& dos_;
+  fs::path root_;
   std::ostream& err_;
-  FileSink sink_;
+  CountingDisplay display_;
   std::string block_dir_;
   std::string block_label_;
-  bool block_refused_ = false;
-  int written_ = 0;
-  int problems_ = 0;
+  PackagePlace block_place_;
+  int refused_ = 0;
 };
 
 }  // namespace
@@ -145,15 +117,12 @@ int ExtractPackage(const fs::path& package, const fs::path& directory, std::ostr
     err << directory.string() << ": not a directory that can be made\n";
     return 1;
   }
-  DriveMap drives;
-  drives.Map('C', root);
-  DosServices dos(drives);
-  Extractor extractor(dos, err);
+  Extractor extractor(root, err);
   WalkSummary summary;
-  std::optional<WalkProblem> problem = WalkPackage(package, ItemHandling::kDecode, extractor, summary);
+  std::optional<WalkProblem> problem = WalkPackage(package, ItemHandling::kSkip, extractor, summary);
   if (problem) err << problem->ToString() << "\n";
   out << extractor.written() << " files written into " << root.string() << "\n";
-  return problem || extractor.problems() > 0 ? 1 : 0;
+  return problem || extractor.refused() > 0 ? 1 : 0;
 }
 
 }  // namespace korvant

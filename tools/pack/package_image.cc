@@ -17,7 +17,8 @@ bool AtLeastVersion310(const std::string& version) {
 
 class ImageBuilder {
  public:
-  ImageBuilder(PackageImage& image, std::string& error) : image_(image), out_(image.bytes), error_(error) {}
+  ImageBuilder(PackageImage& image, std::string& error, PackObserver* observer)
+      : image_(image), out_(image.bytes), error_(error), observer_(observer) {}
 
   bool Package(const PackageModel& model);
 
@@ -47,6 +48,7 @@ class ImageBuilder {
   PackageImage& image_;
   LayoutWriter out_;
   std::string& error_;
+  PackObserver* observer_;
   std::string where_;
 };
 
@@ -175,6 +177,7 @@ bool ImageBuilder::File(const PackedFile& file) {
 
   int64_t begin;
   if (!CompressedItem(file.data, begin)) return Fail(what + " is too large");
+  if (observer_ != nullptr) observer_->FilePacked(static_cast<int64_t>(file.data.size()));
   int64_t end = out_.size();
   CutRange(begin + 1, end - 1);
   image_.skipped_ranges.push_back({begin, end, what});
@@ -240,9 +243,10 @@ bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
 
 int64_t ProgressSize(int64_t file_length) { return (file_length / 4096 + 1) * 4096; }
 
-bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error) {
+bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error,
+                       PackObserver* observer) {
   image = PackageImage{};
-  return ImageBuilder(image, error).Package(model);
+  return ImageBuilder(image, error, observer).Package(model);
 }
 
 }  // namespace korvant

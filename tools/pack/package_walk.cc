@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A match codes at most 60 bytes in at least 10 bits (one for the length, nine for the
-// distance), a literal one byte in at least one bit: an item can never unpack to more than
-// six bytes per bit of its stream. A length beyond that is damage, found without decoding.
-constexpr int64_t kMostBytesPerStreamByte = 6 * 8;
-
 // The head fields up to FontKind: version, OverallTotal, FontKind.
 constexpr int32_t kHeadBytesToFontKind = 9;
 
@@ -142,7 +137,20 @@ class Walker {
     }
     block_label_ = "block " + std::to_string(number) + " (" + DisplayText(installer_.block.block_name.str()) + ")";
     visitor_.Block(number, place, installer_);
-    return WalkStream();
+    return visitor_.UnpacksBlockData() ? UnpackStream() : WalkStream();
+  }
+
+  BlockOutcome UnpackStream() {
+    SetContext(block_label_ + " stream", Here());
+    installer_.run.more_blocks = false;
+    std::string problem;
+    if (!visitor_.UnpackBlockData(installer_, problem)) {
+      Fail(context_place_, state_.package_file.is_open() ? problem : MissingVolume());
+      return BlockOutcome::kDamaged;
+    }
+    bool another_block = installer_.run.more_blocks;
+    visitor_.BlockEnd(another_block);
+    return another_block ? BlockOutcome::kAnotherBlock : BlockOutcome::kLastBlock;
   }
 
   // Values that the installer keeps from block to block (or takes only from the first
@@ -196,7 +204,7 @@ class Walker {
       return Fail(item_place, "negative compressed length " + std::to_string(file.compressed_length));
     }
     if (record.length < 0) return Fail(place, "negative length " + std::to_string(record.length));
-    if (record.length > kMostBytesPerStreamByte * file.compressed_length) {
+    if (record.length > kMostUnpackedPerStreamByte * file.compressed_length) {
       return Fail(item_place, std::to_string(file.compressed_length) + " compressed bytes cannot unpack to " +
                                   std::to_string(record.length) + " bytes");
     }
@@ -281,6 +289,7 @@ std::optional<WalkProblem> WalkPackage(const fs::path& first_volume, ItemHandlin
   fs::path directory = fs::absolute(first_volume, error).parent_path();
   DriveMap drives;
   drives.Map('A', directory);
+  visitor.MapDrives(drives);
   Installer installer(drives);
   PathParts parts = SplitPath(*dos_name);
   installer.startup.volume = VolumeNaming{"A:", parts.name, parts.extension, 1};

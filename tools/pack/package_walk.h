@@ -10,6 +10,7 @@
 #include <string>
 
 #include "package/command_stream.h"
+#include "platform/dos/drive_map.h"
 
 namespace korvant {
 
@@ -59,6 +60,16 @@ class PackageVisitor {
   virtual void FileEnd(const WalkedFile& /*file*/, const PatchRecord* /*patch*/) {}
   // The block's stream ended: with FE 'E' (another block follows) or with the package.
   virtual void BlockEnd(bool /*another_block_follows*/) {}
+
+  // A visitor that unpacks the blocks' data itself says so here: the walk then hands each
+  // block's stream to UnpackBlockData instead of reading it (the subdirectory and file
+  // calls above do not come), and takes MoreBlocks from the installer afterwards.
+  virtual bool UnpacksBlockData() const { return false; }
+  // Unpacks the current block's data from where its header ended; false, with `problem`
+  // saying why, when the block could not be unpacked completely.
+  virtual bool UnpackBlockData(Installer& /*installer*/, std::string& /*problem*/) { return true; }
+  // Drives that the walk's installer maps besides A: (the package's directory).
+  virtual void MapDrives(DriveMap& /*drives*/) {}
 };
 
 enum class ItemHandling {

@@ -52,14 +52,14 @@ std::string CatalogueFileName(const std::string& first_volume) {
 }
 
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written) {
+                  std::vector<std::filesystem::path>* written, PackObserver* observer) {
   if (!IsPlainDosName(model.file_name)) {
     error = "the package name " + Cp852ToUtf8(model.file_name) + " is no DOS file name (8 + 3 characters)";
     return false;
   }
   PackageImage image;
   std::vector<int64_t> ends;
-  if (!BuildPackageImage(model, image, error) || !PlanVolumes(image, model.volume_size, ends, error)) return false;
+  if (!BuildPackageImage(model, image, error, observer) || !PlanVolumes(image, model.volume_size, ends, error)) return false;
 
   std::vector<std::pair<std::filesystem::path, std::string>> files;
   std::vector<std::string> names = VolumeFileNames(model.file_name, static_cast<int>(ends.size()));

@@ -1,0 +1,206 @@
+// Unpacking a block through the installer's own steps, compared with the decoder alone on
+// the same items. The block holds both corpora of bench_corpus.h twice: each as one large
+// file, and each cut into files of 4 KiB in a subdirectory (2048 small files in all).
+//
+//   BM_DecodeItems  every item of the block decoded in memory, the bytes thrown away
+//   BM_UnpackBlock  the block's stream read from the package volume and every file written
+//                   into a directory, with a progress sink and the abort check after each
+//                   piece, as the installer runs it without its screen
+//
+// MB=.../s counts unpacked bytes (10^6 per second). The machine may be shared: run both side
+// by side, repeated and interleaved, and compare the medians:
+//
+//   build/release/unpack_bench --benchmark_repetitions=5 \
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_corpus.h"
+#include "engine/block_unpacker.h"
+#include "pack/lzhuf_encoder.h"
+#include "pack/package_writer.h"
+#include "package/block_header.h"
+#include "package/lzhuf_decoder.h"
+#include "package/package_header.h"
+#include "startup/command_line.h"
+#include "startup/installer.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Corpus;
+using bench::Data;
+
+constexpr std::size_t kSmallFileSize = 4096;
+
+std::string Text(const Data& data, std::size_t from, std::size_t count) {
+  return std::string(reinterpret_cast<const char*>(data.data()) + from, count);
+}
+
+// The block's files in stream order, without the subdirectory commands.
+std::vector<std::string> BlockFiles() {
+  std::vector<std::string> files;
+  for (int kind : {0, 1}) {
+    const Data& corpus = Corpus(kind);
+    files.push_back(Text(corpus, 0, corpus.size()));
+    for (std::size_t from = 0; from < corpus.size(); from += kSmallFileSize) {
+      files.push_back(Text(corpus, from, std::min(kSmallFileSize, corpus.size() - from)));
+    }
+  }
+  return files;
+}
+
+PackageModel BlockModelOfCorpora() {
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
+  block.title = "Corpora";
+  block.name = "CORPORA";
+  block.target_dir = "C:\\OUT";
+  std::vector<std::string> files = BlockFiles();
+  std::size_t next = 0;
+  for (const char* kind : {"TXT", "BIN"}) {
+    block.stream.push_back(PackedFile{std::string("LARGE.") + kind, 0x20, 0, files[next++], std::nullopt});
+    block.stream.push_back(EnterSubdir{std::string("SMALL") + kind});
+    std::size_t count = (Corpus(kind[0] == 'T' ? 0 : 1).size() + kSmallFileSize - 1) / kSmallFileSize;
+    for (std::size_t i = 0; i < count; ++i) {
+      block.stream.push_back(PackedFile{"F" + std::to_string(i) + "." + kind, 0x20, 0, files[next++], std::nullopt});
+    }
+    block.stream.push_back(LeaveSubdir{});
+  }
+  return model;
+}
+
+int64_t UnpackedBytes() {
+  int64_t total = 0;
+  for (const std::string& file : BlockFiles()) total += static_cast<int64_t>(file.size());
+  return total;
+}
+
+// A directory with the package in "a" and the installed files in "c", made once.
+struct Setup {
+  fs::path root;
+  Setup() {
+    root = fs::temp_directory_path() / ("korvant-unpack-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "a");
+    fs::create_directories(root / "c");
+    std::string error;
+    if (!WritePackage(BlockModelOfCorpora(), root / "a", error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+  ~Setup() {
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+};
+
+const Setup& TheSetup() {
+  static Setup setup;
+  return setup;
+}
+
+// Shows nothing and never stops, as a sink outside the installer's screen would.
+class CountingDisplay : public UnpackDisplay {
+ public:
+  void ShowHistory(const std::string&) override { ++updates; }
+  void ShowFileLine(const std::string&) override { ++updates; }
+  void ShowBlockBar(const std::string&) override { ++updates; }
+  bool AbortRequested() override {
+    ++checks;
+    return false;
+  }
+  int64_t updates = 0;
+  int64_t checks = 0;
+};
+
+void SetFigures(benchmark::State& state, int64_t unpacked) {
+  state.counters["MB"] =
+      benchmark::Counter(static_cast<double>(unpacked) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_UnpackBlock(benchmark::State& state) {
+  const Setup& setup = TheSetup();
+  DriveMap drives;
+  drives.Map('A', setup.root / "a");
+  drives.Map('C', setup.root / "c");
+  CountingDisplay display;
+  for (auto _ : state) {
+    Installer installer(drives);
+    StartupState& startup = installer.startup;
+    startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
+    startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
+    ReadPackageHead(installer);
+    ReadPackageHeadTail(installer);
+    ReadBlockHeader(installer);
+    DeriveTargetDir(installer);
+    installer.dos.MakeDir(installer.block.target_dir.str());
+    BlockUnpacker unpacker(installer, &display);
+    if (unpacker.RunToEnd() != cmBlockEnd) {
+      state.SkipWithError("the block was not unpacked to its end");
+      return;
+    }
+  }
+  SetFigures(state, UnpackedBytes());
+  state.counters["checks"] = benchmark::Counter(static_cast<double>(display.checks), benchmark::Counter::kAvgIterations);
+}
+
+// Takes the decoded pieces without keeping them, so that only the decoder is measured.
+class DiscardingHooks : public DecodeHooks {
+ public:
+  explicit DiscardingHooks(const Data& stream) : stream_(stream) {}
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
+    std::size_t n = std::min(capacity, stream_.size() - read_);
+    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer);
+    read_ += n;
+    return n;
+  }
+  void WriteOutput(const uint8_t* data, std::size_t count) override { checksum_ += data[0] + data[count - 1]; }
+  uint64_t checksum() const { return checksum_; }
+
+ private:
+  const Data& stream_;
+  std::size_t read_ = 0;
+  uint64_t checksum_ = 0;
+};
+
+void BM_DecodeItems(benchmark::State& state) {
+  struct Item {
+    Data stream;
+    int32_t length;
+  };
+  std::vector<Item> items;
+  for (const std::string& file : BlockFiles()) {
+    auto bytes = std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    items.push_back({LzhufEncode(bytes), static_cast<int32_t>(file.size())});
+  }
+  auto decoder = std::make_unique<LzhufDecoder>();
+  for (auto _ : state) {
+    for (const Item& item : items) {
+      DiscardingHooks hooks(item.stream);
+      decoder->DecodeItem(static_cast<int32_t>(item.stream.size()), item.length, hooks);
+      benchmark::DoNotOptimize(hooks.checksum());
+    }
+  }
+  SetFigures(state, UnpackedBytes());
+}
+
+BENCHMARK(BM_DecodeItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnpackBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace korvant
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("block: %lld unpacked bytes in %zu files\n", static_cast<long long>(korvant::UnpackedBytes()),
+              korvant::BlockFiles().size());
+  korvant::TheSetup();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "engine/block_data.h"
+
+#include <algorithm>
+
+#include "engine/block_unpacker.h"
+#include "package/package_input.h"
+#include "startup/installer.h"
+#include "text/text_buffer.h"
+
+namespace korvant {
+namespace {
+
+constexpr uint8_t kTopRowWithoutBanner = 3;
+constexpr int kLowestTopRow = 8;
+
+// True when the stream holds nothing: the package ends here or FE 'E' follows.
+bool EmptyStream(Installer& installer) {
+  StartupState& state = installer.startup;
+  if (RemainingInVolume(state) < 2) {
+    installer.run.more_blocks = false;
+    return true;
+  }
+  uint8_t pair[2];
+  ReadPackageBytes(state, pair, 2);
+  if (pair[0] == kCommandMarker && pair[1] == 'E') {
+    installer.run.more_blocks = true;
+    return true;
+  }
+  SeekPackage(state, -2);
+  return false;
+}
+
+}  // namespace
+
+uint8_t UnpackDialogTopRow(const Installer& installer) {
+  const std::string& banner = installer.block.banner_text;
+  if (banner.empty()) return kTopRowWithoutBanner;
+  return static_cast<uint8_t>(std::min<int>(kLowestTopRow, LineCount(banner) + 1));
+}
+
+void RunBlockData(Installer& installer, bool& aborted) {
+  aborted = false;
+  if (!installer.block.additional_files && EmptyStream(installer)) return;
+  BlockUnpacker unpacker(installer);
+  uint16_t ending = 0;
+  if (!installer.prompts->RunUnpackDialog(unpacker, UnpackDialogTopRow(installer), ending)) {
+    ending = unpacker.RunToEnd();
+  }
+  aborted = ending == cmAbortBlock;
+}
+
+}  // namespace korvant

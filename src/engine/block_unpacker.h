@@ -1,0 +1,91 @@
+#pragma once
+// The unpacking of one block's data, one step at a time: the additional files, then the
+// block's command stream with its subdirectories and files. Each step returns the command
+// of the next one; the progress dialog posts it to itself, so that the screen stays alive
+// between steps, and without a screen RunToEnd carries the steps out in a loop.
+//
+// A file takes three steps: OpenFile creates it (after asking the scenario's selection),
+// FileData decodes its item into it (or steps over the item of a file that is left out),
+// FileTrailer applies its patch record and sets its time stamp, then its attributes.
+// Every file, written or left out, adds (length div 4096 + 1) x 4096 to OverallDone and its
+// length to the block's done bytes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/unpack_commands.h"
+#include "engine/unpack_display.h"
+#include "package/command_stream.h"
+#include "platform/dos/dos_file.h"
+#include "text/counted_string.h"
+
+namespace korvant {
+
+struct Installer;
+class LzhufDecoder;
+
+class BlockUnpacker {
+ public:
+  // `display` is nullptr when nothing is shown: then the user is never asked to stop.
+  BlockUnpacker(Installer& installer, UnpackDisplay* display = nullptr);
+  ~BlockUnpacker();
+  BlockUnpacker(const BlockUnpacker&) = delete;
+  BlockUnpacker& operator=(const BlockUnpacker&) = delete;
+
+  // Shows the steps' progress on `display` from now on (nullptr: nowhere).
+  void SetDisplay(UnpackDisplay* display) { display_ = display; }
+
+  // The first command: the additional files when the block has some, else the stream.
+  uint16_t FirstCommand() const;
+  // Carries out the step of `command` and returns the next command; 0 for a command that
+  // is no step (cmBlockEnd and cmAbortBlock end the sequence).
+  uint16_t Carry(uint16_t command);
+  // All steps from the first: cmBlockEnd or cmAbortBlock.
+  uint16_t RunToEnd();
+
+  // The steps one by one.
+  uint16_t NextCommand();
+  uint16_t CopyAdditional();
+  uint16_t OpenFile();
+  uint16_t FileData();
+  uint16_t FileTrailer();
+
+  const Installer& installer() const { return installer_; }
+  const std::string& subdir() const { return subdir_.str(); }
+  int32_t block_done() const { return block_done_; }
+
+ private:
+  class FileHooks;
+
+  void EnterSubdir(const std::string& name);
+  void ShowOpenedFile();
+  uint16_t CannotCreate(const std::string& path);
+  // Takes decoded bytes into the output file and shows how far it is.
+  void WriteOutput(const uint8_t* data, std::size_t count);
+  // True when the user confirmed that the installation stops.
+  bool ConfirmAbort();
+  void ShowFileLine(std::string text);
+  void CopyOneAdditional(const std::string& entry);
+
+  Installer& installer_;
+  UnpackDisplay* display_;
+  std::unique_ptr<LzhufDecoder> decoder_;
+
+  FileRecord record_;          // of the current file
+  bool selected_ = false;      // the current file is written
+  bool pass_aborted_ = false;  // the user stopped the current file's data
+  CountedString<kSubDirCapacity> subdir_;
+  CountedString<12> current_name_;  // the last file shown
+  std::string out_path_;
+  DosFile out_file_;
+  int32_t block_done_ = 0;
+  int32_t delivered_ = 0;
+  int32_t unpacked_length_ = 0;
+  int last_file_percent_ = 0;
+  int last_block_percent_ = 0;
+  std::string history_;
+  std::string file_line_;
+};
+
+}  // namespace korvant

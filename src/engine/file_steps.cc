@@ -1,0 +1,177 @@
+// The three steps of one file: OpenFile, FileData, FileTrailer, with the writing of the
+// decoded bytes and the abort question after each piece.
+
+#include <algorithm>
+
+#include "engine/block_unpacker.h"
+#include "engine/overall_progress.h"
+#include "engine/progress_texts.h"
+#include "engine/selection.h"
+#include "package/lzhuf_decoder.h"
+#include "package/memory_unpack.h"
+#include "package/package_input.h"
+#include "package/volumes.h"
+#include "platform/fatal_error.h"
+#include "startup/installer.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kOutputPathCapacity = 79;
+constexpr int64_t kOverallPiece = 4096;
+
+// A damaged item must not make the decoder write more than its stream can hold.
+void CheckItemLengths(StartupState& state, int32_t compressed_length, int32_t unpacked_length) {
+  if (compressed_length < 0 || unpacked_length < 0 ||
+      unpacked_length > kMostUnpackedPerStreamByte * static_cast<int64_t>(compressed_length)) {
+    PackageReadError(state);
+  }
+}
+
+}  // namespace
+
+// The file's compressed bytes come from the package (across volumes); its decoded bytes go
+// to the output file.
+class BlockUnpacker::FileHooks : public DecodeHooks {
+ public:
+  FileHooks(BlockUnpacker& unpacker, PackageItemSource& source) : unpacker_(unpacker), source_(source) {}
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
+  void WriteOutput(const uint8_t* data, std::size_t count) override { unpacker_.WriteOutput(data, count); }
+  bool Aborted() const override { return unpacker_.pass_aborted_ || source_.aborted(); }
+
+ private:
+  BlockUnpacker& unpacker_;
+  PackageItemSource& source_;
+};
+
+uint16_t BlockUnpacker::CannotCreate(const std::string& path) {
+  const Messages& messages = installer_.messages;
+  installer_.prompts->MessageBox(messages.Text(11), messages.Text(45, path), mbOK);
+  return cmAbortBlock;
+}
+
+uint16_t BlockUnpacker::OpenFile() {
+  std::string relative_name = RelativeFileName(subdir_, record_.name);
+  out_path_ = CutTo(installer_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
+  selected_ = true;
+  if (installer_.block.file_selection) selected_ = MatchSelection(relative_name, *installer_.block.file_selection);
+  if (selected_) {
+    if (LeavesTargetDir(relative_name)) return CannotCreate(out_path_);
+    DosServices& dos = installer_.dos;
+    if (std::optional<uint8_t> attributes = dos.GetAttributes(out_path_); attributes && (*attributes & kAttrReadOnly)) {
+      dos.SetAttributes(out_path_, *attributes & ~kAttrReadOnly);
+    }
+    out_file_ = dos.Create(out_path_);
+    if (!out_file_.is_open()) return CannotCreate(out_path_);
+  }
+  unpacked_length_ = record_.length;
+  if (selected_ && display_ != nullptr) ShowOpenedFile();
+  if (selected_) current_name_ = record_.name;
+  return cmFileData;
+}
+
+void BlockUnpacker::ShowOpenedFile() {
+  if (!current_name_.empty()) {
+    history_ = ScrolledHistory(history_, file_line_);
+    display_->ShowHistory(history_);
+  }
+  last_file_percent_ = 0;
+  ShowFileLine(FileLineText(subdir_.str() + "\\" + record_.name.str() + "(0%)"));
+}
+
+uint16_t BlockUnpacker::FileData() {
+  StartupState& state = installer_.startup;
+  delivered_ = 0;
+  int32_t compressed_length = ReadPackageLong(state);
+  CheckItemLengths(state, compressed_length, unpacked_length_);
+  int32_t& overall_done = installer_.run.overall_done;
+  if (!selected_) {
+    if (!SkipPackageBytes(installer_, compressed_length)) return cmAbortBlock;
+    AddDoneBytes(block_done_, unpacked_length_);
+    AddDoneBytes(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
+    return cmFileTrailer;
+  }
+  AddDoneBytes(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
+  pass_aborted_ = false;
+  PackageItemSource source(installer_, compressed_length);
+  FileHooks hooks(*this, source);
+  decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
+  // The decoder leaves filler after the last code unread; the next command follows it.
+  if (!pass_aborted_ && !source.SkipRest()) pass_aborted_ = true;
+  if (pass_aborted_ || source.aborted()) {
+    // The file stays as far as it was written, without its time stamp and attributes.
+    out_file_.Close();
+    return cmAbortBlock;
+  }
+  return cmFileTrailer;
+}
+
+void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
+  if (pass_aborted_) return;
+  auto size = static_cast<int32_t>(count);
+  if (out_file_.Write(data, size) != size) ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
+  delivered_ += size;
+  AddDoneBytes(block_done_, size);
+  AddDoneBytes(installer_.run.overall_done, size);
+  if (display_ == nullptr) return;
+  if (unpacked_length_ > 0) {
+    auto percent = static_cast<int>(Percent(delivered_, unpacked_length_));
+    if (percent > last_file_percent_) {
+      ShowFileLine(FileLineText(subdir_.str() + "\\" + current_name_.str() + " (" + std::to_string(percent) + "%)"));
+      last_file_percent_ = percent;
+    }
+  }
+  int32_t block_total = installer_.block.block_total;
+  if (block_total > 0) {
+    // A BlockTotal below what the block holds must not run the bar past its end.
+    auto percent = static_cast<int>(std::min<int64_t>(Percent(static_cast<uint32_t>(block_done_), block_total), 100));
+    if (percent > last_block_percent_) {
+      display_->ShowBlockBar(ProgressBarText(percent));
+      last_block_percent_ = percent;
+    }
+  }
+  if (installer_.package.overall_total > 0) {
+    UpdateOverallBar(installer_);
+    if (ConfirmAbort()) pass_aborted_ = true;
+  }
+}
+
+bool BlockUnpacker::ConfirmAbort() {
+  const Messages& messages = installer_.messages;
+  UserPrompts& prompts = *installer_.prompts;
+  while (display_->AbortRequested()) {
+    uint16_t answer = prompts.MessageBox(messages.Text(67), messages.Text(68), mbYes | mbNo);
+    if (answer == cmYes) {
+      prompts.MessageBox(messages.Text(11), messages.Text(102), mbOK);
+      return true;
+    }
+    if (answer == cmNo) return false;
+  }
+  return false;
+}
+
+uint16_t BlockUnpacker::FileTrailer() {
+  PatchRecord patch;
+  PatchResult result = ReadPatchRecord(installer_, patch);
+  if (result == PatchResult::kVolumeRefused) {
+    if (selected_) out_file_.Close();
+    return cmAbortBlock;
+  }
+  if (!selected_) return cmNextCommand;
+  if (result == PatchResult::kRead) {
+    if (patch.offset < 0) PackageReadError(installer_.startup);
+    auto size = static_cast<int32_t>(patch.bytes.size());
+    if (!out_file_.Seek(patch.offset) || out_file_.Write(patch.bytes.data(), size) != size) {
+      ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
+    }
+  }
+  // Errors of the time stamp and the attributes are of no consequence.
+  out_file_.SetDateTime(record_.date_time);
+  if (!out_file_.Close()) ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
+  installer_.dos.SetAttributes(out_path_, record_.attributes);
+  if (display_ != nullptr) display_->FileWritten(RelativeFileName(subdir_, record_.name));
+  return cmNextCommand;
+}
+
+}  // namespace korvant

@@ -1,0 +1,23 @@
+#pragma once
+// The progress of the whole installation: a panel across the bottom rows of the screen,
+// made once per run before the first block's data is unpacked, with a bar that only grows.
+
+#include <cstdint>
+
+namespace korvant {
+
+struct Installer;
+
+// Shows the panel with its label and an empty bar; from now on UpdateOverallBar draws.
+void ShowOverallPanel(Installer& installer);
+
+// Draws the bar again when its percentage grew: OverallDone of OverallTotal plus 0.9 %, so
+// that a tenth of a percent shows as 1 % and 99.1 % as 100 %; at most 100. Nothing happens
+// before the panel exists or while OverallTotal is 0.
+void UpdateOverallBar(Installer& installer);
+
+// Adds `count` bytes to a 32-bit counter of done bytes, wrapping around as the counter
+// does instead of overflowing.
+void AddDoneBytes(int32_t& counter, int64_t count);
+
+}  // namespace korvant

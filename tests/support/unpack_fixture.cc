@@ -1,0 +1,52 @@
+#include "support/unpack_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "pack/package_writer.h"
+#include "package/block_header.h"
+#include "package/package_header.h"
+#include "startup/command_line.h"
+
+namespace korvant::testing {
+namespace {
+
+DriveMap Drives(const TempDir& temp) {
+  DriveMap drives;
+  drives.Map('A', temp.path());
+  drives.Map('C', temp.path() / "c");
+  return drives;
+}
+
+}  // namespace
+
+UnpackFixture::UnpackFixture() : installer(Drives(temp)) {
+  std::filesystem::create_directories(temp.path() / "c");
+  installer.prompts = &prompts;
+  installer.startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
+}
+
+void UnpackFixture::Open(const PackageModel& model) {
+  std::string error;
+  ASSERT_TRUE(WritePackage(model, temp.path(), error)) << error;
+  StartupState& state = installer.startup;
+  state.package_open = OpenPackageVolume(state, installer.dos, VolumePath(state.volume));
+  ASSERT_TRUE(state.package_open);
+  ReadPackageHead(installer);
+  ReadPackageHeadTail(installer);
+  ReadBlock();
+}
+
+void UnpackFixture::ReadBlock() {
+  FreeBlockData(installer);
+  ASSERT_TRUE(ReadBlockHeader(installer));
+  DeriveTargetDir(installer);
+  installer.dos.MakeDir(installer.block.target_dir.str());
+}
+
+std::string UnpackFixture::Installed(const std::string& relative) const {
+  return temp.Read("c/" + relative);
+}
+
+bool UnpackFixture::Exists(const std::string& relative) const { return std::filesystem::exists(HostPath(relative)); }
+
+}  // namespace korvant::testing
