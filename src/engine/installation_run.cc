@@ -1,57 +1,357 @@
 #include "engine/installation_run.h"
 
+#include "engine/block_data.h"
+#include "engine/condition.h"
+#include "engine/overall_progress.h"
+#include "package/volumes.h"
 #include "startup/installer.h"
 #include "startup/message_defaults.h"
+#include "system/config_files.h"
+#include "system/directory_list.h"
+#include "system/disk_space.h"
+#include "system/external_program.h"
+#include "system/generated_files.h"
+#include "system/target_directories.h"
+#include "system/upgrade_checks.h"
+#include "text/strings.h"
 
 namespace korvant {
 namespace {
 
 constexpr uint16_t kPackageMissingFlags = mbOK | mbHelp;
+constexpr uint8_t kNoSpaceMessage = 35;
 
-void ResetRunValues(Installer& installer) {
-  installer.run = RunState{};
-  FreeBlockData(installer);
-  installer.block.dir_list_file.clear();
-  installer.block.banner_text.clear();
-  installer.block.output_file_data.clear();
+// BlockState: what became of the current block; the next block reads it as the state of
+// the block before.
+enum BlockState : uint8_t {
+  kBlockInstall = 0,
+  kBlockSkip = 1,
+  kBlockStopped = 2,  // the user stopped the installation
+  kBlockNoSpace = 3,
+};
+
+// How one pass over a block ends.
+enum class PassEnd {
+  kRecord,      // the block is recorded in the log, then the next one may follow
+  kToEnd,       // the run ends at once, with its closing message
+  kQuitAtOnce,  // the package cannot be walked on: the program ends without a word
+};
+
+class InstallationRun {
+ public:
+  explicit InstallationRun(Installer& installer)
+      : installer_(installer),
+        block_(installer.block),
+        messages_(installer.messages),
+        prompts_(*installer.prompts) {}
+
+  RunEnding Run();
+
+ private:
+  void ResetRunValues();
+  bool StartChecksPass();
+  bool ScenarioMode() const { return installer_.startup.scenario_active; }
+  // In catalogue mode the installation overview has chosen the blocks and their
+  // directories up front; the run then goes through the catalogue.
+  bool CatalogueMode() const { return false; }
+
+  // One pass over a block: locate, read its header, help file and banner, condition, help
+  // prompt, decide (repeated while the user enters the directory again), carry out, after.
+  PassEnd PassOverBlock();
+  bool HelpPromptStops();
+  void Decide();
+  void TakeScenarioEntry();
+  void AskForDirectory();
+  bool DirectoryAccepted();
+  PassEnd CarryOut();
+  PassEnd AfterSkippedBlock();
+  void Record();
+  bool NextPass() const;
+
+  void End();
+  bool Complete() const;
+  void FinalSteps();
+  void ClosingMessage();
+
+  void Notice(uint16_t title, const std::string& text) { prompts_.MessageBox(messages_.Text(title), text, mbOK); }
+
+  Installer& installer_;
+  BlockHeader& block_;
+  const Messages& messages_;
+  UserPrompts& prompts_;
+
+  // The run's values.
+  uint8_t block_state_ = kBlockInstall;
+  bool any_installed_ = false;
+  bool first_unpack_ = true;
+
+  // The current block's values, reset by every pass.
+  uint8_t cond_result_ = 0;
+  uint8_t dir_result_ = kDirGoOn;
+  bool aborted_ = false;
+  bool upgrade_skip_ = false;
+};
+
+void InstallationRun::ResetRunValues() {
+  installer_.run = RunState{};
+  FreeBlockData(installer_);
+  block_.dir_list_file.clear();
+  block_.banner_text.clear();
+  block_.output_file_data.clear();
+  prompts_.RemoveBanner();
 }
 
 // The checks before the first block; false when the run ends with them.
-bool StartChecksPass(Installer& installer) {
-  const Messages& messages = installer.messages;
-  StartupState& state = installer.startup;
-  UserPrompts& prompts = *installer.prompts;
+bool InstallationRun::StartChecksPass() {
+  StartupState& state = installer_.startup;
   if (!state.package_open) {
-    prompts.MessageBox(messages.Text(11), messages.Text(12, VolumePath(state.volume)), kPackageMissingFlags);
+    prompts_.MessageBox(messages_.Text(11), messages_.Text(12, VolumePath(state.volume)),
+                        kPackageMissingFlags);
     return false;
   }
-  const PackageHeader& package = installer.package;
+  const PackageHeader& package = installer_.package;
   if (!package.FormatKnown()) {
     std::string_view version(package.version.data(), package.version.size());
-    prompts.MessageBox(messages.Text(11),
-                       messages.FormatMessage(VersionMessageDefault(version), 13, VolumePath(state.volume)),
-                       mbOK);
+    prompts_.MessageBox(messages_.Text(11),
+                        messages_.FormatMessage(VersionMessageDefault(version), 13, VolumePath(state.volume)),
+                        mbOK);
     return false;
   }
-  if (!state.scenario_name.empty() && !state.scenario_active && !messages.SwitchedOff(110)) {
-    prompts.MessageBox(messages.Text(11), messages.Text(110, state.scenario_name), mbOK);
+  if (!state.scenario_name.empty() && !state.scenario_active && !messages_.SwitchedOff(110)) {
+    prompts_.MessageBox(messages_.Text(11), messages_.Text(110, state.scenario_name), mbOK);
     return false;
   }
-  if (state.scenario_active && !messages.SwitchedOff(111) &&
-      prompts.MessageBox("", messages.Text(111, state.scenario_name), mbOK | mbCancel) == cmCancel) {
+  installer_.run.step_mode = true;
+  if (state.scenario_active && !messages_.SwitchedOff(111) &&
+      prompts_.MessageBox("", messages_.Text(111, state.scenario_name), mbOK | mbCancel) == cmCancel) {
     return false;
   }
   return true;
 }
 
+RunEnding InstallationRun::Run() {
+  ResetRunValues();
+  if (!StartChecksPass()) return RunEnding::kQuit;
+  // The installation overview comes here in catalogue mode; declined, the user stays on
+  // the desktop.
+  first_unpack_ = true;
+  block_state_ = kBlockInstall;
+  installer_.run.block_log.emplace();
+  installer_.run.block_log->reserve(3);
+  while (true) {
+    PassEnd end = PassOverBlock();
+    if (end == PassEnd::kQuitAtOnce) return RunEnding::kQuit;
+    if (end == PassEnd::kToEnd) break;
+    Record();
+    if (!NextPass()) break;
+  }
+  End();
+  return RunEnding::kQuit;
+}
+
+PassEnd InstallationRun::PassOverBlock() {
+  dir_result_ = kDirGoOn;
+  upgrade_skip_ = false;
+  aborted_ = false;
+  installer_.run.more_blocks = false;
+  // Catalogue mode locates the block here: through the catalogue entry's volume and
+  // position, or not at all for an entry the user did not select.
+  FreeBlockData(installer_);
+  if (!ReadBlockHeader(installer_)) {
+    aborted_ = true;
+    return PassEnd::kToEnd;
+  }
+  // Catalogue mode: the overview's directory wins over the header's.
+  LoadHelpFile(installer_);
+  prompts_.ShowBanner(block_.banner_text);
+  const BlockLog& log = *installer_.run.block_log;
+  cond_result_ = BlockApplies(block_state_, block_.block_flags, block_.block_flags2,
+                              block_.block_condition, log, log.size(),
+                              installer_.startup.platform_kind);
+  if (HelpPromptStops()) {
+    block_state_ = kBlockStopped;
+    return PassEnd::kRecord;
+  }
+  do {
+    Decide();
+    if (block_state_ == kBlockInstall && DirectoryAccepted()) {
+      PassEnd end = CarryOut();
+      if (end != PassEnd::kRecord) return end;
+    }
+    if (block_state_ == kBlockSkip) {
+      PassEnd end = AfterSkippedBlock();
+      if (end != PassEnd::kRecord) return end;
+    }
+  } while (dir_result_ == kDirEnterAgain);
+  if (block_state_ == kBlockInstall && dir_result_ == kDirGoOn) any_installed_ = true;
+  return PassEnd::kRecord;
+}
+
+// The block's information screen before its directory is asked for, when the package
+// wants it: Esc there stops the installation.
+bool InstallationRun::HelpPromptStops() {
+  bool wanted = installer_.run.step_mode && !ScenarioMode() && !installer_.startup.help_text.empty() &&
+                (installer_.package.help_options & 0x02) != 0 && cond_result_ == 0 &&
+                !IsAlwaysWithPredecessor(block_.block_flags);
+  return wanted && prompts_.ShowHelpText(messages_.Text(15)) == kHelpClosedByEsc;
+}
+
+void InstallationRun::Decide() {
+  dir_result_ = kDirGoOn;
+  if (ScenarioMode()) {
+    TakeScenarioEntry();
+  } else if (CatalogueMode() && !installer_.run.step_mode) {
+    block_state_ = kBlockInstall;
+  } else {
+    block_state_ = cond_result_;
+    if (block_state_ == kBlockInstall && (block_.block_flags & kBlockContinuation) == 0) {
+      AskForDirectory();
+    }
+  }
+  block_.target_dir = TrimRight('\\', block_.target_dir);
+  if ((block_.block_flags & (kBlockDirFixed | kBlockContinuation)) == 0 && !block_.target_dir.empty()) {
+    installer_.run.default_drive = block_.target_dir.str()[0];
+  }
+  if (block_state_ == kBlockInstall &&
+      !CheckDiskSpace(installer_, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
+    block_state_ = kBlockNoSpace;
+  }
+}
+
+// A block that the scenario names with a file list is installed into the scenario's
+// directory with those files; any other block is skipped without a word. The list is
+// copied, so that entering the directory again finds it whole.
+void InstallationRun::TakeScenarioEntry() {
+  ScenarioIndex& index = *installer_.startup.scenario_index;
+  std::optional<std::size_t> found = FindEntry(block_.block_name, index, index.size());
+  if (!found || !index[*found].items) {
+    block_state_ = kBlockSkip;
+    return;
+  }
+  block_.file_selection = index[*found].items;
+  block_state_ = kBlockInstall;
+  block_.target_dir = index[*found].dir.str();
+}
+
+void InstallationRun::AskForDirectory() {
+  TargetDirQuestion question{block_.block_title.str(), block_.block_flags, block_.block_flags2,
+                             block_.banner_text, block_.dir_prompt_text};
+  std::string directory = block_.target_dir.str();
+  block_state_ = prompts_.AskTargetDir(question, directory);
+  block_.target_dir = directory;
+}
+
+// The target directory made (or confirmed); false with DirResult telling why not.
+bool InstallationRun::DirectoryAccepted() {
+  if (CatalogueMode()) {
+    dir_result_ = kDirGoOn;  // the overview has made the directories
+  } else {
+    dir_result_ = EnsureDirectory(installer_, block_.target_dir.str(),
+                                  (block_.block_flags & kBlockNoExistQuestion) != 0,
+                                  (block_.block_flags & kBlockContinuation) == 0);
+  }
+  return dir_result_ == kDirGoOn;
+}
+
+PassEnd InstallationRun::CarryOut() {
+  StartupState& state = installer_.startup;
+  RunState& run = installer_.run;
+  const std::string& target_dir = block_.target_dir.str();
+  if (!target_dir.empty() && (block_.block_flags & kBlockFinalDir) != 0) run.final_dir = target_dir;
+  if (!CheckUpgradeConditions(installer_, false)) {
+    aborted_ = true;
+  } else if (!CheckUpgradeConditions(installer_, true)) {
+    block_state_ = kBlockSkip;
+    upgrade_skip_ = true;
+    return PassEnd::kRecord;
+  }
+  if (!aborted_ && !CheckConflictFiles(installer_)) aborted_ = true;
+  if (!aborted_) {
+    if (first_unpack_) {
+      first_unpack_ = false;
+      ShowOverallPanel(installer_);
+    }
+    DeleteListedFiles(installer_);
+    RunBlockData(installer_, aborted_);
+  }
+  if (aborted_) return PassEnd::kToEnd;
+  // A list file or an external program counts only from a block that is installed.
+  if (block_.dir_list_file_new && !state.dir_list_file_resolved) {
+    state.dir_list_file_resolved = true;
+    block_.dir_list_file = target_dir + "\\" + block_.dir_list_file.str();
+  }
+  if (block_.external_command_new && state.external_command_dir.empty()) {
+    state.external_command_dir = target_dir;
+  }
+  if ((block_.block_flags2 & kBlockTempDir) != 0) run.temp_dir = target_dir;
+  if (block_.files_value > 0) RaiseFilesSetting(installer_);
+  if (!messages_.block_texts.block_done.empty() && (installer_.run.step_mode || !CatalogueMode()) &&
+      !target_dir.empty() && !ScenarioMode()) {
+    Notice(70, messages_.Text(71, target_dir));
+  }
+  return PassEnd::kRecord;
+}
+
+// The skip notice (not for a block skipped silently), and the walk over the block's data.
+PassEnd InstallationRun::AfterSkippedBlock() {
+  if (!messages_.SwitchedOff(61) && !ScenarioMode() && cond_result_ == 0 && !upgrade_skip_) {
+    Notice(60, messages_.Text(61));
+  }
+  if (!CatalogueMode() && !SkipBlockData(installer_)) return PassEnd::kQuitAtOnce;
+  UpdateOverallBar(installer_);
+  return PassEnd::kRecord;
+}
+
+void InstallationRun::Record() {
+  bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
+  RecordBlock(*installer_.run.block_log, block_.block_name, block_.target_dir, installed);
+  if (installed && !WriteGeneratedFile(installer_)) aborted_ = true;
+}
+
+bool InstallationRun::NextPass() const {
+  return installer_.run.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
+         block_state_ != kBlockNoSpace && dir_result_ != kDirEnd;
+}
+
+void InstallationRun::End() {
+  installer_.startup.help_text.clear();
+  installer_.startup.block_catalogue.reset();
+  installer_.startup.scenario_index.reset();
+  if (Complete()) {
+    FinalSteps();
+  } else {
+    installer_.startup.external_command_dir.clear();
+    ClosingMessage();
+  }
+}
+
+// Every block dealt with, at least one installed, nothing stopped. A block without room
+// stops the installation too, even though it never read on.
+bool InstallationRun::Complete() const {
+  return !installer_.run.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
+         block_state_ != kBlockNoSpace && any_installed_ && dir_result_ != kDirEnd;
+}
+
+void InstallationRun::FinalSteps() {
+  RunState& run = installer_.run;
+  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_);
+  if (!run.final_dir.empty()) EnterFinalDirectory(installer_);
+  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_);
+  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_, run.temp_dir.str());
+  if (!messages_.SwitchedOff(101)) Notice(100, messages_.Text(101));
+}
+
+void InstallationRun::ClosingMessage() {
+  if ((!aborted_ && installer_.run.more_blocks) || block_state_ == kBlockNoSpace ||
+      dir_result_ == kDirEnd) {
+    Notice(103, messages_.Text(104));
+  } else if (!any_installed_) {
+    Notice(103, messages_.Text(106));
+  }
+}
+
 }  // namespace
 
-RunEnding RunInstallation(Installer& installer) {
-  ResetRunValues(installer);
-  if (!StartChecksPass(installer)) return RunEnding::kQuit;
-  // The walk over the blocks comes here; until it exists nothing is installed and the
-  // user is back on the desktop.
-  return RunEnding::kStay;
-}
+RunEnding RunInstallation(Installer& installer) { return InstallationRun(installer).Run(); }
 
 }  // namespace korvant

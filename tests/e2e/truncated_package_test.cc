@@ -79,6 +79,8 @@ TEST(TruncatedPackageTest, RunTimeErrorOrAnOrderlyEndAtTwentyCuts) {
       expect Vložte správnou disketu číslo 2
       key Esc
     )";
+  std::string answer_everything = "expect F3 Instalace\nkey F3\n";
+  for (int i = 0; i < 12; ++i) answer_everything += "key Enter\n";
   int prompts = 0;
   for (int64_t cut : cuts) {
     // A short read gives 100; after the diskette was refused the package is closed: 103.
@@ -86,12 +88,14 @@ TEST(TruncatedPackageTest, RunTimeErrorOrAnOrderlyEndAtTwentyCuts) {
     InstallerDist dist;
     dist.Pack(model);
     dist.Write("SETUP1.PAK", image.bytes.substr(0, static_cast<std::size_t>(cut)));
-    auto run = RunCommand(dist.ScriptedCommand(R"(
+    // Within the header the program ends before the desktop is usable; within the blocks
+    // the run reads on until the bytes end, every question answered with Enter.
+    auto run = RunCommand(dist.ScriptedCommand(cut < header_read_end ? R"(
       expect F3 Instalace
       key F3
       expect F3 Instalace
       key Alt-X
-    )"));
+    )" : answer_everything));
     if (cut < header_read_end && run.output.find("Vložte disketu číslo 2") != std::string::npos) {
       ++prompts;
       run = RunCommand(dist.ScriptedCommand(give_up));
@@ -104,9 +108,9 @@ TEST(TruncatedPackageTest, RunTimeErrorOrAnOrderlyEndAtTwentyCuts) {
       EXPECT_EQ(match[1], code) << "cut at " << cut;
       EXPECT_EQ(run.exit_code, std::stoi(code)) << "cut at " << cut;
     } else {
-      // Start-up and the start checks read only the header; the blocks are not reached.
-      EXPECT_FALSE(reported) << run.output;
-      EXPECT_EQ(run.exit_code, 0) << "cut at " << cut << "\n" << run.output;
+      // An orderly end (0), the answers running out at a question (1), or a short read.
+      EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1 || (reported && match[1] == "100"))
+          << "cut at " << cut << "\n" << run.output;
     }
   }
   EXPECT_GT(prompts, 0) << "no cut fell into the picture or the help text";

@@ -45,7 +45,7 @@ TEST_F(ManifestTest, TheDemoProduct) {
   EXPECT_EQ(model.help_options, 2);
   EXPECT_EQ(model.help.text.find('\n'), std::string::npos);
   EXPECT_NE(model.help.text.find(Cp852("nápověda\r")), std::string::npos);
-  ASSERT_EQ(model.blocks.size(), 4u);
+  ASSERT_GE(model.blocks.size(), 4u);  // the demo grows
 
   const BlockModel& base = model.blocks[0];
   EXPECT_EQ(base.title, Cp852("Základní program"));

@@ -89,7 +89,8 @@ TEST(PackExtractTest, DemoPackageGivesExactlyTheDemoFiles) {
   // The demo's own files, from the directory each block is made of, with what the manifest
   // sets for them: time stamps, attributes and patches.
   const std::map<std::string, std::string> source_of_block = {
-      {"ZAKLAD", "zaklad"}, {"DOKUM", "dokument"}, {"PRIKLADY", "priklady"}, {"NASTAV", "nastav"}};
+      {"ZAKLAD", "zaklad"}, {"DOKUM", "dokument"}, {"PRIKLADY", "priklady"}, {"NASTAV", "nastav"},
+      {"PREVOD", "prevod"}};
   std::map<std::string, const PackedFile*> declared;
   for (const BlockModel& block : model.blocks) StreamFiles(block, block.name + "/", declared);
   std::map<std::string, FileFacts> expected;
