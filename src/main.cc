@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/program_entry.h"
+#include "app/program_entry.h"
 
 int main(int argc, char** argv) {
   return korvant::ProgramEntry(std::vector<std::string>(argv, argv + argc));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "startup/named_entry.h"
+#include "text/counted_string.h"
 
 namespace korvant {
 
@@ -13,6 +14,10 @@ struct RunState {
   int32_t overall_done = 0;   // OverallDone: bytes of the whole installation counted as done
   char default_drive = ' ';   // DefaultDrive: blank when none
   std::optional<BlockLog> block_log;  // BlockLog: absent until the run starts
+
+  // The directories the end of a complete installation uses.
+  CountedString<67> final_dir;  // FinalDir: entered at the end; empty for none
+  CountedString<67> temp_dir;   // TempDir: cleared and removed at the end; empty for none
 };
 
 }  // namespace korvant

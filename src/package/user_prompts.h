@@ -28,6 +28,18 @@ enum CommandCode : uint16_t {
   cmRetry = 111,
 };
 
+// What the target directory dialog of a block shows.
+struct TargetDirQuestion {
+  std::string block_title;      // BlockTitle, in the frame
+  uint8_t block_flags = 0;      // BlockFlags: 0x01 fixed, 0x02 drive only, 0x10 no skip button
+  uint8_t block_flags2 = 0;     // BlockFlags2: 0x02 no directory line
+  std::string banner_text;      // BannerText: its height places the dialog
+  std::string dir_prompt_text;  // DirPromptText: shown below the dialog when not empty
+};
+
+// The answers of the target directory dialog.
+enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDirStop = 2 };
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -40,6 +52,16 @@ class UserPrompts {
   // already formatted. Hidden again by HideWaitNotice.
   virtual void ShowWaitNotice(const std::string& text) = 0;
   virtual void HideWaitNotice() = 0;
+
+  // --- The installation run: banner and target directory ---
+  // Shows the banner text across the top rows in place of the previous banner; an empty
+  // text leaves the screen as it is.
+  virtual void ShowBanner(const std::string& banner_text) = 0;
+  // Takes the banner away (after the run).
+  virtual void RemoveBanner() = 0;
+  // Asks for a block's target directory: a TargetDirAnswer. On OK and skip `target_dir`
+  // holds the directory as the user left it.
+  virtual uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) = 0;
 };
 
 // The prompts in force before the screen exists: nothing is shown, every question is
@@ -50,6 +72,9 @@ class NoScreenPrompts : public UserPrompts {
   void Beep(int, int) override {}
   void ShowWaitNotice(const std::string&) override {}
   void HideWaitNotice() override {}
+  void ShowBanner(const std::string&) override {}
+  void RemoveBanner() override {}
+  uint8_t AskTargetDir(const TargetDirQuestion&, std::string&) override { return kTargetDirStop; }
 };
 
 }  // namespace korvant

@@ -3,7 +3,6 @@
 #include "package/package_header.h"
 #include "platform/dos/platform_probe.h"
 #include "startup/command_line.h"
-#include "ui/installer_app.h"
 
 namespace korvant {
 namespace {
@@ -15,12 +14,6 @@ void LoadScenarioStep(Installer& installer) {
   state.scenario_name = scenario.name;
   state.scenario_index = std::move(scenario.index);
   state.scenario_active = state.scenario_index.has_value();
-}
-
-// Constructs the application, runs its event loop until it ends, destroys it.
-void RunApplicationStep(Installer& installer, Screen& screen) {
-  InstallerApp app(screen, installer);
-  app.Run();
 }
 
 }  // namespace
@@ -57,13 +50,6 @@ void RunStartupBeforeApplication(Installer& installer, std::string_view program_
   state.dir_list_file_resolved = false;
   state.external_command_dir.clear();
   state.external_command.clear();
-}
-
-int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
-                       const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer, program_path, args);
-  RunApplicationStep(installer, screen);
-  return 0;
 }
 
 }  // namespace korvant

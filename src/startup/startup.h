@@ -1,11 +1,11 @@
 #pragma once
-// The installer's start-up sequence, from the platform probe to the end of the application.
+// The installer's start-up up to the application: platform, command line, package, scenario.
+// Building and running the application is the program's own step (app/startup_sequence.h).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/screen/screen.h"
 #include "startup/installer.h"
 
 namespace korvant {
@@ -20,10 +20,5 @@ void ProbeFontHeight(StartupState& state);
 // of the package header. A fatal run-time error leaves as a FatalError exception.
 void RunStartupBeforeApplication(Installer& installer, std::string_view program_path,
                                  const std::vector<std::string>& args);
-
-// Runs the whole installer on the screen; returns the exit code. A fatal run-time error
-// leaves as a FatalError exception.
-int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
-                       const std::vector<std::string>& args);
 
 }  // namespace korvant

@@ -123,6 +123,7 @@ void InstallerApp::RunInstallCommand() {
   Remove(status_row_blank);
   EnableCommands({cmQuit, cmMenu, cmInstall, cmAbout});
   if (HelpTextPresent()) EnableCommands({cmHelp});
+  prompts_.RemoveBanner();
   if (ending == RunEnding::kQuit) QuitInstaller();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/views/desktop.h"
 #include "ui/controls.h"
+#include "ui/dir_dialog.h"
 #include "ui/frame_string.h"
 #include "ui/message_box.h"
 
@@ -53,6 +54,14 @@ void ScreenPrompts::HideWaitNotice() {
     if (*view != nullptr) desktop->Remove(*view);
     *view = nullptr;
   }
+}
+
+void ScreenPrompts::ShowBanner(const std::string& banner_text) { banner_.Show(banner_text); }
+
+void ScreenPrompts::RemoveBanner() { banner_.Remove(); }
+
+uint8_t ScreenPrompts::AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) {
+  return korvant::AskTargetDir(ui_, question, target_dir);
 }
 
 }  // namespace korvant

@@ -7,6 +7,7 @@
 
 #include "package/user_prompts.h"
 #include "platform/views/static_text.h"
+#include "ui/banner.h"
 #include "ui/ui_context.h"
 
 namespace korvant {
@@ -28,12 +29,18 @@ class ScreenPrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override;
   void HideWaitNotice() override;
 
+  void ShowBanner(const std::string& banner_text) override;
+  void RemoveBanner() override;
+  // The directory dialog below the banner, with the explanation text below it.
+  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;
   UserPrompts* replaced_;
   StaticText* notice_frame_ = nullptr;
   StaticText* notice_text_ = nullptr;
+  BannerPanel banner_{ui_};
 };
 
 }  // namespace korvant

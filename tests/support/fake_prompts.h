@@ -36,13 +36,34 @@ class FakePrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
   void HideWaitNotice() override { --notices_shown; }
 
+  // The target directory dialog: records the question and the directory it showed, then
+  // answers from AnswerTargetDir (OK with the directory unchanged when none is left).
+  void AnswerTargetDir(uint8_t answer, std::string directory = {}) {
+    dir_answers_.push_back({answer, std::move(directory)});
+  }
+  void ShowBanner(const std::string& banner_text) override {
+    if (!banner_text.empty()) banner = banner_text;
+  }
+  void RemoveBanner() override { banner.clear(); }
+  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
+    dir_questions.push_back({question, target_dir});
+    if (dir_answers_.empty()) return kTargetDirOK;
+    auto [answer, directory] = std::move(dir_answers_.front());
+    dir_answers_.pop_front();
+    if (!directory.empty()) target_dir = directory;
+    return answer;
+  }
+
   std::vector<Box> boxes;
   std::vector<std::pair<int, int>> beeps;
   std::vector<std::string> notices;
   int notices_shown = 0;
+  std::string banner;
+  std::vector<std::pair<TargetDirQuestion, std::string>> dir_questions;
 
  private:
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
+  std::deque<std::pair<uint8_t, std::string>> dir_answers_;
 };
 
 }  // namespace korvant::testing

@@ -1,14 +1,14 @@
-#include "startup/program_entry.h"
+#include "app/program_entry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "app/startup_sequence.h"
 #include "platform/dos/program_location.h"
 #include "platform/fatal_error.h"
 #include "platform/screen/screen_session.h"
 #include "startup/host_options.h"
-#include "startup/startup.h"
 #include "text/cp852.h"
 
 namespace korvant {

@@ -1,0 +1,24 @@
+#include "app/startup_sequence.h"
+
+#include "startup/startup.h"
+#include "ui/installer_app.h"
+
+namespace korvant {
+namespace {
+
+// Constructs the application, runs its event loop until it ends, destroys it.
+void RunApplicationStep(Installer& installer, Screen& screen) {
+  InstallerApp app(screen, installer);
+  app.Run();
+}
+
+}  // namespace
+
+int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
+                       const std::vector<std::string>& args) {
+  RunStartupBeforeApplication(installer, program_path, args);
+  RunApplicationStep(installer, screen);
+  return 0;
+}
+
+}  // namespace korvant

@@ -1,0 +1,48 @@
+#include "system/disk_space.h"
+
+#include <cstdio>
+
+#include "startup/installer.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+bool CheckSwitchedOff(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (UpperCase(argument) == "/F") return true;
+  }
+  return false;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+std::string MegabyteFigure(int32_t size_kib) {
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%4.2f", size_kib / 1024.0);
+  return figure;
+}
+
+bool CheckDiskSpace(Installer& installer, int32_t size_kib, const std::string& path,
+                    uint8_t message) {
+  if (CheckSwitchedOff(installer.startup.arguments)) return true;
+  if (size_kib == 0 || path.empty()) return true;
+  char drive = UpCaseChar(path[0]);
+  int32_t free_bytes = IsDriveLetter(drive) ? installer.dos.FreeSpace(drive) : -1;
+  const Messages& messages = installer.messages;
+  if (free_bytes == -1) {
+    installer.prompts->MessageBox(messages.Text(103), messages.Text(38, std::string(1, drive)), mbOK);
+    return false;
+  }
+  // In 64 bits: a size of 2 GiB or more must not wrap round into "it fits".
+  if (int64_t{size_kib} * 1024 > free_bytes) {
+    installer.prompts->MessageBox(messages.Text(103), messages.Text(message, MegabyteFigure(size_kib)),
+                                  mbOK);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvant

@@ -1,0 +1,128 @@
+#include "system/target_directories.h"
+
+#include "package/command_stream.h"
+#include "platform/fatal_error.h"
+#include "startup/installer.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kFilePathCapacity = 79;
+
+uint8_t AskAboutExisting(Installer& installer, const std::string& directory, bool offer_retry) {
+  const Messages& messages = installer.messages;
+  uint16_t answer = offer_retry
+      ? installer.prompts->MessageBox(messages.Text(30), messages.Text(31, directory),
+                                      mbRetry | mbCancel | mbOK)
+      : installer.prompts->MessageBox(messages.Text(30), messages.Text(29, directory),
+                                      mbCancel | mbOK);
+  if (answer == cmRetry) return kDirEnterAgain;
+  if (answer == cmCancel) return kDirEnd;
+  return kDirGoOn;
+}
+
+// Messages 32 (a file in the way) and 33 (a path that cannot be made): enter again or end.
+uint8_t ReportUnusable(Installer& installer, uint16_t message, const std::string& prefix) {
+  const Messages& messages = installer.messages;
+  uint16_t answer = installer.prompts->MessageBox(messages.Text(11), messages.Text(message, prefix),
+                                                  mbRetry | mbCancel);
+  return answer == cmRetry ? kDirEnterAgain : kDirEnd;
+}
+
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool IsDriveRoot(Installer& installer, std::string_view directory) {
+  std::string trimmed = TrimRight('\\', directory);
+  if (trimmed.empty() || (trimmed.size() == 2 && trimmed[1] == ':')) return true;
+  return installer.dos.Parse(directory).components.empty();
+}
+
+}  // namespace
+
+uint8_t EnsureDirectory(Installer& installer, const std::string& directory, bool quiet,
+                        bool offer_retry) {
+  if (directory.empty()) return kDirGoOn;
+  std::string path = TrimRight('\\', directory);
+  bool exists = path.size() <= 2;  // a bare drive such as "C:"
+  // The part before the first backslash after the first byte (normally the drive) is never
+  // made; each further component is, one prefix after the other.
+  std::size_t end = path.find('\\', 1);
+  while (!exists) {
+    end = end == std::string::npos ? end : path.find('\\', end + 1);
+    std::string prefix = TrimRight('\\', path.substr(0, end));
+    bool whole = end == std::string::npos;
+    DosFile in_the_way = installer.dos.Open(prefix, OpenMode::kReadOnly);
+    if (in_the_way.is_open()) return ReportUnusable(installer, 32, prefix);
+    if (installer.dos.MakeDir(prefix)) {
+      if (whole) return kDirGoOn;
+    } else if (installer.dos.LastError() == kDosAccessDenied) {
+      exists = whole;
+    } else {
+      return ReportUnusable(installer, 33, prefix);
+    }
+  }
+  if (quiet) return kDirGoOn;
+  return AskAboutExisting(installer, path, offer_retry);
+}
+
+void DeleteFileForced(Installer& installer, std::string_view path) {
+  DosServices& dos = installer.dos;
+  std::optional<uint8_t> attributes = dos.GetAttributes(path);
+  if (!attributes) return;
+  if ((*attributes & kAttrReadOnly) != 0 && (*attributes & (kAttrDirectory | kAttrVolumeLabel)) == 0) {
+    dos.SetAttributes(path, *attributes - kAttrReadOnly);
+  }
+  DosFile file = dos.Open(path, OpenMode::kReadWrite);
+  if (!file.is_open()) ThrowFatal(dos.LastError(), "cannot open the file to delete", std::string(path));
+  file.Close();
+  dos.Delete(path);
+}
+
+void DeleteMatchingFiles(Installer& installer, std::string_view pattern) {
+  FindState search;
+  FoundFile found;
+  if (!installer.dos.FindFirst(pattern, 0, search, found)) return;
+  std::string directory = SplitPath(pattern).directory;
+  do {
+    DeleteFileForced(installer, CutTo(directory + "\\" + found.name, kFilePathCapacity));
+  } while (installer.dos.FindNext(search, found));
+}
+
+void DeleteListedFiles(Installer& installer) {
+  BlockHeader& block = installer.block;
+  if (!block.delete_files) return;
+  for (const NameItem& item : *block.delete_files) {
+    if (LeavesTargetDir(item)) continue;
+    std::string path = CutTo(block.target_dir.str() + "\\" + item.str(), kFilePathCapacity);
+    if (HasWildcard(path)) {
+      DeleteMatchingFiles(installer, path);
+    } else {
+      DeleteFileForced(installer, path);
+    }
+  }
+  block.delete_files.reset();
+}
+
+void RemoveTempDirectory(Installer& installer, const std::string& directory) {
+  // Clearing a drive's root would delete the files of the whole drive.
+  if (IsDriveRoot(installer, directory)) return;
+  DeleteMatchingFiles(installer, CutTo(directory + "\\*.*", kFilePathCapacity));
+  installer.dos.RemoveDir(directory);
+}
+
+bool EnterFinalDirectory(Installer& installer) {
+  DosServices& dos = installer.dos;
+  const std::string& final_dir = installer.run.final_dir.str();
+  bool entered = true;
+  if (final_dir.size() >= 2 && final_dir[1] == ':') entered = dos.SelectDrive(final_dir[0]);
+  if (entered) entered = dos.ChangeDir(final_dir);
+  if (entered) return true;
+  const Messages& messages = installer.messages;
+  if (!messages.SwitchedOff(105)) {
+    installer.prompts->MessageBox(messages.Text(60), messages.Text(105, final_dir), mbOK);
+  }
+  return false;
+}
+
+}  // namespace korvant

@@ -1,0 +1,109 @@
+#include "ui/dir_dialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/screen/keys.h"
+#include "platform/views/label.h"
+#include "startup/message_defaults.h"
+#include "ui/banner.h"
+#include "ui/controls.h"
+#include "ui/help_window.h"
+
+namespace korvant {
+namespace {
+
+constexpr int kLeft = 10;
+constexpr int kRight = 70;
+constexpr int kRows = 9;
+constexpr int kTopWithoutBanner = 5;
+constexpr int kPromptOffset = 11;  // rows from the dialog's top to its explanation text
+constexpr int kLowestPromptEnd = 12;
+
+int LessRows(const TargetDirQuestion& question) {
+  return (question.block_flags2 & 0x02) != 0 ? 2 : 0;
+}
+
+}  // namespace
+
+void AddInputDialogButtons(Dialog& dialog, UiContext& ui, int rows_less, bool skip_button) {
+  int m = rows_less;
+  if (ui.HasHelpBuffer()) {
+    Rect help(45, 4 - m, 58, 6 - m);
+    AddButton(dialog, help, ui.messages.Text(23), cmHelpButton, bfNormal, 0, 0);
+  }
+  Rect rect(2, 6 - m, 29, 8 - m);
+  AddButton(dialog, rect, ui.messages.Text(24), cmCancel, bfNormal, 21, 0);
+  rect.Grow(-6, 0);
+  if (skip_button) {
+    AddButton(dialog, rect, ui.messages.Text(25), cmSkip, bfNormal, 15, 0);
+  } else {
+    rect.Move(15, 0);
+  }
+  AddButton(dialog, rect, ui.messages.Text(26), cmOK, bfDefault, 0, 0);
+}
+
+DirDialog::DirDialog(UiContext& ui, const TargetDirQuestion& question,
+                     const std::string& target_dir, int top)
+    : Dialog(Rect(kLeft, top, kRight, top + kRows - LessRows(question)), question.block_title),
+      ui_(ui) {
+  int m = LessRows(question);
+  if (m == 0) {
+    std::string label = ui.messages.Text(22);
+    int w = static_cast<int>(label.size()) + 1;
+    input_line_ = Insert(std::make_unique<DirectoryInputLine>(Rect(w + 3, 2, 58, 3),
+                                                              question.block_flags));
+    Insert(std::make_unique<Label>(Rect(2, 2, w + 2, 3), label, input_line_));
+    input_line_->SetText(target_dir);
+    if ((question.block_flags & kDirectoryFixed) != 0) {
+      AddStaticText(*this, ui.messages.Text(20), 12, 4, 29, 5);
+    } else if ((question.block_flags & kDirectoryDriveOnly) != 0) {
+      AddStaticText(*this, ui.messages.Text(21), 12, 4, 35, 5);
+    }
+  }
+  AddInputDialogButtons(*this, ui, m, (question.block_flags & 0x10) == 0);
+}
+
+void DirDialog::HandleEvent(Event& event) {
+  Dialog::HandleEvent(event);
+  bool help = false;
+  if (event.what == evKeyDown && event.key_code == kbF1 && ui_.HasHelpBuffer()) {
+    help = true;
+  } else if (event.what == evCommand && event.command == cmHelpButton) {
+    help = true;
+    ClearEvent(event);
+  } else if (event.what == evCommand && event.command == cmSkip) {
+    EndModal(cmSkip);
+    ClearEvent(event);
+  }
+  if (help) {
+    ShowHelpText(ui_, ui_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
+  }
+}
+
+uint8_t AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir) {
+  int top = RunDialogTop(question.banner_text, kTopWithoutBanner);
+  HelpViewer* prompt = nullptr;
+  if (!question.dir_prompt_text.empty()) {
+    TextMeasure measure = MeasureText(question.dir_prompt_text);
+    int rows = std::min(measure.lines, kLowestPromptEnd - top);
+    int x = (kScreenWidth - measure.width) / 2;
+    prompt = ui.app.Insert(std::make_unique<HelpViewer>(
+        Rect(x + 1, top + kPromptOffset, x + measure.width, top + kPromptOffset + rows),
+        question.dir_prompt_text, &ui.help_exit_key));
+  }
+  uint8_t answer = kTargetDirStop;
+  {
+    DirDialog dialog(ui, question, target_dir, top);
+    uint16_t command = ui.app.ExecView(dialog);
+    if (command == cmOK) answer = kTargetDirOK;
+    if (command == cmSkip) answer = kTargetDirSkip;
+    if (answer != kTargetDirStop && dialog.input_line() != nullptr) {
+      target_dir = dialog.input_line()->text();
+    }
+  }
+  if (prompt != nullptr) ui.app.Remove(prompt);
+  return answer;
+}
+
+}  // namespace korvant
