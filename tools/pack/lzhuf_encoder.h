@@ -26,7 +26,7 @@ struct EncoderOptions {
 };
 
 // The packer's fast mode: lazy matching over short searches.
-inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy, 16, kMaxMatch};
+inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy, 48, kMaxMatch};
 
 // Compresses `input`; an empty input gives an empty stream.
 std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options = {});

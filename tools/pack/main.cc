@@ -24,12 +24,14 @@ constexpr int kExitUsage = 2;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: korvant-pack build MANIFEST [--output DIR]\n"
+               "usage: korvant-pack build MANIFEST [--output DIR] [--fast] [-j N]\n"
                "       korvant-pack list PACKAGE\n"
                "       korvant-pack verify PACKAGE\n"
                "       korvant-pack extract PACKAGE DIR\n"
                "  build    writes the package volumes, the block catalogue and the extra files\n"
-               "           of the manifest into DIR (the current directory by default)\n"
+               "           of the manifest into DIR (the current directory by default);\n"
+               "           --fast compresses about four times as fast, a little less tightly;\n"
+               "           -j N compresses on N threads (default: all cores), same bytes\n"
                "  list     prints the package header, the blocks and their files\n"
                "  verify   decodes everything and reports the first damage with its place\n"
                "  extract  writes every block's files into DIR/<block name>/\n"
@@ -37,11 +39,25 @@ int Usage() {
   return kExitUsage;
 }
 
+// A thread count of 1 to 1024.
+bool ParseThreads(const std::string& text, unsigned& threads) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  threads = static_cast<unsigned>(std::stoul(text));
+  return threads >= 1 && threads <= 1024;
+}
+
 int Build(const std::vector<std::string>& args) {
   std::string manifest;
   fs::path output = ".";
+  CompressionOptions compression;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
+    if (args[i] == "--fast") {
+      compression.encoder = kFastEncoderOptions;
+    } else if ((args[i] == "-j" || args[i] == "--jobs") && i + 1 < args.size()) {
+      if (!ParseThreads(args[++i], compression.threads)) return Usage();
+    } else if (args[i].rfind("-j", 0) == 0 && args[i].size() > 2) {
+      if (!ParseThreads(args[i].substr(2), compression.threads)) return Usage();
+    } else if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
       output = args[++i];
     } else if (args[i].rfind("--output=", 0) == 0) {
       output = args[i].substr(std::strlen("--output="));
@@ -63,7 +79,7 @@ int Build(const std::vector<std::string>& args) {
   fs::create_directories(output, error_code);
   std::string error;
   std::vector<fs::path> written;
-  if (!WritePackage(model, output, error, &written)) {
+  if (!WritePackage(model, output, error, &written, compression)) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
     return kExitProblem;
   }

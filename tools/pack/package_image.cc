@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include "pack/layout_writer.h"
 #include "pack/lzhuf_encoder.h"
@@ -17,11 +18,13 @@ bool AtLeastVersion310(const std::string& version) {
 
 class ImageBuilder {
  public:
-  ImageBuilder(PackageImage& image, std::string& error) : image_(image), out_(image.bytes), error_(error) {}
+  ImageBuilder(PackageImage& image, std::string& error, const CompressionOptions& compression)
+      : image_(image), out_(image.bytes), error_(error), compression_(compression) {}
 
   bool Package(const PackageModel& model);
 
  private:
+  void CompressFiles(const PackageModel& model);
   bool Fail(const std::string& message) {
     error_ = (where_.empty() ? "" : where_ + ": ") + message;
     return false;
@@ -48,7 +51,21 @@ class ImageBuilder {
   LayoutWriter out_;
   std::string& error_;
   std::string where_;
+  const CompressionOptions& compression_;
+  // The streams of the files, compressed ahead, by the address of their data.
+  std::unordered_map<const char*, std::vector<uint8_t>> compressed_;
 };
+
+void ImageBuilder::CompressFiles(const PackageModel& model) {
+  std::vector<std::string_view> items;
+  for (const BlockModel& block : model.blocks) {
+    for (const StreamCommand& command : block.stream) {
+      if (auto* file = std::get_if<PackedFile>(&command)) items.push_back(file->data);
+    }
+  }
+  std::vector<std::vector<uint8_t>> streams = CompressAll(items, compression_);
+  for (std::size_t k = 0; k < items.size(); ++k) compressed_[items[k].data()] = std::move(streams[k]);
+}
 
 bool ImageBuilder::Package(const PackageModel& model) {
   if (model.version.size() != 4) return Fail("the version must have 4 characters");
@@ -63,6 +80,7 @@ bool ImageBuilder::Package(const PackageModel& model) {
     overall_total += size;
   }
   if (!model.overall_total && overall_total > INT32_MAX) return Fail("the package is too large");
+  CompressFiles(model);
   if (!Header(model, model.overall_total.value_or(overall_total))) return false;
 
   bool new_layout = AtLeastVersion310(model.version);
@@ -228,7 +246,13 @@ bool ImageBuilder::HelpSource(const korvant::HelpSource& help) {
 }
 
 bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
-  std::vector<uint8_t> stream = LzhufEncode(AsBytes(data));
+  std::vector<uint8_t> stream;
+  if (auto found = compressed_.find(data.data()); found != compressed_.end()) {
+    stream = std::move(found->second);
+    compressed_.erase(found);
+  } else {
+    stream = LzhufEncode(AsBytes(data), compression_.encoder);
+  }
   if (stream.size() > INT32_MAX) return false;
   out_.Long(static_cast<int32_t>(stream.size()));
   begin = out_.size();
@@ -240,9 +264,10 @@ bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
 
 int64_t ProgressSize(int64_t file_length) { return (file_length / 4096 + 1) * 4096; }
 
-bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error) {
+bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error,
+                       const CompressionOptions& compression) {
   image = PackageImage{};
-  return ImageBuilder(image, error).Package(model);
+  return ImageBuilder(image, error, compression).Package(model);
 }
 
 }  // namespace korvant

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pack/package_model.h"
+#include "pack/parallel_compress.h"
 
 namespace korvant {
 
@@ -21,6 +22,7 @@ std::string CatalogueFileName(const std::string& first_volume);
 // message, when the package cannot be built or a file cannot be written. `written`, when
 // given, receives the paths of the written files in order.
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written = nullptr);
+                  std::vector<std::filesystem::path>* written = nullptr,
+                  const CompressionOptions& compression = {});
 
 }  // namespace korvant
