@@ -18,6 +18,9 @@ struct RunState {
   // The directories the end of a complete installation uses.
   CountedString<67> final_dir;  // FinalDir: entered at the end; empty for none
   CountedString<67> temp_dir;   // TempDir: cleared and removed at the end; empty for none
+
+  // The installation overview's choice between asking block by block and going straight on.
+  bool step_mode = true;  // StepMode
 };
 
 }  // namespace korvant

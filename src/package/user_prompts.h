@@ -3,11 +3,14 @@
 // the user. The application implements it with real dialogs; tests record what was asked.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
+
+struct Installer;
 
 // Button flags of a message box and the commands its buttons give.
 enum MessageBoxFlags : uint16_t {
@@ -40,6 +43,9 @@ struct TargetDirQuestion {
 // The answers of the target directory dialog.
 enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDirStop = 2 };
 
+// Keys that close a help text, as ShowHelpText reports them.
+enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
+
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -62,7 +68,24 @@ class UserPrompts {
   // Asks for a block's target directory: a TargetDirAnswer. On OK and skip `target_dir`
   // holds the directory as the user left it.
   virtual uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) = 0;
+
+  // --- the installation overview ---
+  // Shows the general help text under `title` (the keys that close it) and returns the key
+  // that closed it (HelpExitKey, e.g. kHelpClosedByEsc). Without a screen: Esc.
+  virtual uint16_t ShowHelpText(const std::string& title);
+  // Builds the overview dialog over the block catalogue, whose rows are assigned, and runs it
+  // modally: `ended` gets the command each run ended with and returns true to close the
+  // dialog, false to run it again as the user left it. Returns whether the step check box
+  // was checked at the end (false without one). Without a screen the user gives up at once.
+  virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
 };
+
+inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
+
+inline bool UserPrompts::RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) {
+  ended(cmCancel);
+  return false;
+}
 
 // The prompts in force before the screen exists: nothing is shown, every question is
 // answered as if the user gave up.

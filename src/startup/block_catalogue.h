@@ -40,6 +40,10 @@ inline constexpr std::size_t kMaxCatalogueEntries = 255;
 struct BlockCatalogue {
   std::vector<CatalogueEntry> entries;
   int32_t hidden_fixed_size = 0;  // HiddenFixedSize: size A of entries with flags 0x10 and 0x20
+
+  // Kept by the installation overview.
+  int32_t selected_size = 0;  // SelectedSize: bytes of the selected entries
+  uint8_t edited_row = 0;     // EditedRow: the row whose directory is being typed, 0 for none
 };
 
 // Reads ProgramDir\PackageBaseName.CTX; nullopt when it cannot be opened. A record cut short

@@ -4,7 +4,9 @@
 #include "ui/controls.h"
 #include "ui/dir_dialog.h"
 #include "ui/frame_string.h"
+#include "ui/help_window.h"
 #include "ui/message_box.h"
+#include "ui/overview_dialog.h"
 
 namespace korvant {
 namespace {
@@ -62,6 +64,18 @@ void ScreenPrompts::RemoveBanner() { banner_.Remove(); }
 
 uint8_t ScreenPrompts::AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) {
   return korvant::AskTargetDir(ui_, question, target_dir);
+}
+
+uint16_t ScreenPrompts::ShowHelpText(const std::string& title) {
+  korvant::ShowHelpText(ui_, title);
+  return ui_.help_exit_key;
+}
+
+bool ScreenPrompts::RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) {
+  OverviewDialog dialog(ui_, installer);
+  while (!ended(ui_.app.ExecView(dialog))) {
+  }
+  return dialog.StepChecked();
 }
 
 }  // namespace korvant

@@ -34,6 +34,11 @@ class ScreenPrompts : public UserPrompts {
   // The directory dialog below the banner, with the explanation text below it.
   uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
 
+  // The general help text in the help window.
+  uint16_t ShowHelpText(const std::string& title) override;
+  // The overview dialog, run again for as long as `ended` wants it.
+  bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;

@@ -61,9 +61,44 @@ class FakePrompts : public UserPrompts {
   std::string banner;
   std::vector<std::pair<TargetDirQuestion, std::string>> dir_questions;
 
+  // --- the installation overview ---
+  // The help text is closed with `help_exit_key`.
+  uint16_t ShowHelpText(const std::string& title) override {
+    help_titles.push_back(title);
+    return help_exit_key;
+  }
+  // Each run of the overview dialog ends with the next scripted command (cancel when none
+  // is left); its action runs first, as the user's changes in the dialog.
+  void OverviewEnds(uint16_t command, std::function<void()> user_changes = {}) {
+    overview_endings_.push_back({command, std::move(user_changes)});
+  }
+  bool RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) override {
+    ++overviews;
+    uint16_t command;
+    do {
+      command = cmCancel;
+      if (!overview_endings_.empty()) {
+        auto [next, action] = std::move(overview_endings_.front());
+        overview_endings_.pop_front();
+        if (action) action();
+        command = next;
+      }
+      ++overview_runs;
+    } while (!ended(command));
+    return overview_step;
+  }
+
+  std::vector<std::string> help_titles;
+  uint16_t help_exit_key = 0x3D00;  // F3
+  bool overview_step = false;       // the step check box at the end
+  int overviews = 0;                // dialogs built
+  int overview_runs = 0;            // modal runs of them
+
  private:
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
   std::deque<std::pair<uint8_t, std::string>> dir_answers_;
+
+  std::deque<std::pair<uint16_t, std::function<void()>>> overview_endings_;
 };
 
 }  // namespace korvant::testing
