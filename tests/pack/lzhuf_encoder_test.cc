@@ -129,7 +129,9 @@ TEST(LzhufEncoderTest, RoundTripsASeededSweepOfSizes) {
     Data data = i % 3 == 0 ? Random(size, 1 + random() % 256, random())
                            : (i % 3 == 1 ? Text(size) : Periodic(size, 1 + random() % 5000));
     EXPECT_EQ(RoundTrip(data), data) << "case " << i << ", " << size << " bytes";
-    if (i % 2 == 0) EXPECT_EQ(RoundTrip(data, kFastEncoderOptions), data) << "case " << i << ", " << size << " bytes, fast";
+    if (i % 2 == 0) {
+      EXPECT_EQ(RoundTrip(data, kFastEncoderOptions), data) << "case " << i << ", " << size << " bytes, fast";
+    }
     total += size;
   }
   EXPECT_GT(total, std::size_t{2} << 20);
