@@ -1,5 +1,7 @@
 #include "pack/symbol_writer.h"
 
+#include <utility>
+
 namespace korvant {
 namespace {
 
