@@ -7,6 +7,7 @@
 #include "app/startup_sequence.h"
 #include "platform/dos/program_location.h"
 #include "platform/fatal_error.h"
+#include "platform/program_exit.h"
 #include "platform/screen/screen_session.h"
 #include "startup/host_options.h"
 #include "text/cp852.h"
@@ -81,6 +82,9 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   } catch (const FatalError& error) {
     std::fprintf(stderr, "%s\n", error.Report().c_str());
     exit_code = error.code();
+  } catch (const ProgramExit& exit) {
+    std::printf("%s\n", exit.line().c_str());
+    exit_code = exit.code();
   }
   WriteFinalDir(installer, split.options.final_dir_file);
   return exit_code;

@@ -21,6 +21,9 @@ struct RunState {
 
   // The installation overview's choice between asking block by block and going straight on.
   bool step_mode = true;  // StepMode
+
+  // The generated files of the run.
+  CountedString<12> last_generated_name;  // the last file generated completely
 };
 
 }  // namespace korvant

@@ -78,6 +78,14 @@ class UserPrompts {
   // dialog, false to run it again as the user left it. Returns whether the step check box
   // was checked at the end (false without one). Without a screen the user gives up at once.
   virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
+
+  // The file name dialog of a block that writes a file which already exists: the window
+  // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
+  // cmSkip or cmCancel.
+  virtual uint16_t AskFileName(const std::string& title, std::string& name) = 0;
+  // Hands the terminal to another program and takes it back, the whole screen redrawn.
+  virtual void SuspendScreen() = 0;
+  virtual void ResumeScreen() = 0;
 };
 
 inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
@@ -98,6 +106,10 @@ class NoScreenPrompts : public UserPrompts {
   void ShowBanner(const std::string&) override {}
   void RemoveBanner() override {}
   uint8_t AskTargetDir(const TargetDirQuestion&, std::string&) override { return kTargetDirStop; }
+
+  uint16_t AskFileName(const std::string&, std::string&) override { return cmCancel; }
+  void SuspendScreen() override {}
+  void ResumeScreen() override {}
 };
 
 }  // namespace korvant

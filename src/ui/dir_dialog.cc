@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/screen/keys.h"
 #include "platform/views/label.h"
-#include "startup/message_defaults.h"
 #include "ui/banner.h"
 #include "ui/controls.h"
 #include "ui/help_window.h"
@@ -26,27 +24,10 @@ int LessRows(const TargetDirQuestion& question) {
 
 }  // namespace
 
-void AddInputDialogButtons(Dialog& dialog, UiContext& ui, int rows_less, bool skip_button) {
-  int m = rows_less;
-  if (ui.HasHelpBuffer()) {
-    Rect help(45, 4 - m, 58, 6 - m);
-    AddButton(dialog, help, ui.messages.Text(23), cmHelpButton, bfNormal, 0, 0);
-  }
-  Rect rect(2, 6 - m, 29, 8 - m);
-  AddButton(dialog, rect, ui.messages.Text(24), cmCancel, bfNormal, 21, 0);
-  rect.Grow(-6, 0);
-  if (skip_button) {
-    AddButton(dialog, rect, ui.messages.Text(25), cmSkip, bfNormal, 15, 0);
-  } else {
-    rect.Move(15, 0);
-  }
-  AddButton(dialog, rect, ui.messages.Text(26), cmOK, bfDefault, 0, 0);
-}
-
 DirDialog::DirDialog(UiContext& ui, const TargetDirQuestion& question,
                      const std::string& target_dir, int top)
-    : Dialog(Rect(kLeft, top, kRight, top + kRows - LessRows(question)), question.block_title),
-      ui_(ui) {
+    : InputDialog(ui, Rect(kLeft, top, kRight, top + kRows - LessRows(question)),
+                  question.block_title) {
   int m = LessRows(question);
   if (m == 0) {
     std::string label = ui.messages.Text(22);
@@ -62,23 +43,6 @@ DirDialog::DirDialog(UiContext& ui, const TargetDirQuestion& question,
     }
   }
   AddInputDialogButtons(*this, ui, m, (question.block_flags & 0x10) == 0);
-}
-
-void DirDialog::HandleEvent(Event& event) {
-  Dialog::HandleEvent(event);
-  bool help = false;
-  if (event.what == evKeyDown && event.key_code == kbF1 && ui_.HasHelpBuffer()) {
-    help = true;
-  } else if (event.what == evCommand && event.command == cmHelpButton) {
-    help = true;
-    ClearEvent(event);
-  } else if (event.what == evCommand && event.command == cmSkip) {
-    EndModal(cmSkip);
-    ClearEvent(event);
-  }
-  if (help) {
-    ShowHelpText(ui_, ui_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
-  }
 }
 
 uint8_t AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir) {

@@ -3,6 +3,7 @@
 #include "platform/views/desktop.h"
 #include "ui/controls.h"
 #include "ui/dir_dialog.h"
+#include "ui/file_name_dialog.h"
 #include "ui/frame_string.h"
 #include "ui/help_window.h"
 #include "ui/message_box.h"
@@ -77,5 +78,13 @@ bool ScreenPrompts::RunOverview(Installer& installer, const std::function<bool(u
   }
   return dialog.StepChecked();
 }
+
+uint16_t ScreenPrompts::AskFileName(const std::string& title, std::string& name) {
+  return korvant::AskFileName(ui_, title, name);
+}
+
+void ScreenPrompts::SuspendScreen() { ui_.app.Suspend(); }
+
+void ScreenPrompts::ResumeScreen() { ui_.app.Resume(); }
 
 }  // namespace korvant

@@ -39,6 +39,12 @@ class ScreenPrompts : public UserPrompts {
   // The overview dialog, run again for as long as `ended` wants it.
   bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) override;
 
+  // The file name dialog and the hand-over of the terminal to another program.
+  uint16_t AskFileName(const std::string& title, std::string& name) override;
+  void SuspendScreen() override;
+  // Takes the terminal back and redraws the whole screen.
+  void ResumeScreen() override;
+
  private:
   UiContext& ui_;
   UserPrompts*& slot_;

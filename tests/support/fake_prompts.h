@@ -94,11 +94,35 @@ class FakePrompts : public UserPrompts {
   int overviews = 0;                // dialogs built
   int overview_runs = 0;            // modal runs of them
 
+  // The file name dialog and the screen hand-over.
+  // The answer to the next file name dialog: the command and, for cmOK, the name typed.
+  // Without one the dialog is answered with cancel.
+  void AnswerFileName(uint16_t command, std::string name = {}) {
+    file_name_answers_.push_back({command, std::move(name)});
+  }
+  uint16_t AskFileName(const std::string& title, std::string& name) override {
+    file_name_dialogs.push_back({title, name});
+    if (file_name_answers_.empty()) return cmCancel;
+    auto [command, typed] = std::move(file_name_answers_.front());
+    file_name_answers_.pop_front();
+    if (command == cmOK) name = typed;
+    return command;
+  }
+  void SuspendScreen() override { ++suspended; screen_handed_over = true; }
+  void ResumeScreen() override { ++resumed; screen_handed_over = false; }
+  struct FileNameDialog {
+    std::string title, name;  // the name offered
+  };
+  std::vector<FileNameDialog> file_name_dialogs;
+  int suspended = 0, resumed = 0;
+  bool screen_handed_over = false;
+
  private:
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
   std::deque<std::pair<uint8_t, std::string>> dir_answers_;
-
   std::deque<std::pair<uint16_t, std::function<void()>>> overview_endings_;
+
+  std::deque<std::pair<uint16_t, std::string>> file_name_answers_;
 };
 
 }  // namespace korvant::testing

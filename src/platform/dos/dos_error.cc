@@ -16,6 +16,7 @@ DosError DosErrorFromErrno(int err) {
     case EROFS: return kDosWriteProtected;
     case EBADF: return kDosInvalidHandle;
     case ENOMEM: return kDosNotEnoughMemory;
+    case ENOEXEC: return kDosBadFormat;
     case ENOSPC: case EFBIG: case EDQUOT: return kDosWriteFault;
     case EIO: return kDosReadFault;
     default: return kDosGeneralFailure;

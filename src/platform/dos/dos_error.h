@@ -11,6 +11,7 @@ enum DosError : int {
   kDosAccessDenied = 5,
   kDosInvalidHandle = 6,
   kDosNotEnoughMemory = 8,
+  kDosBadFormat = 11,  // not a program this system can run
   kDosInvalidDrive = 15,
   kDosCurrentDirectory = 16,  // the current directory cannot be removed
   kDosNoMoreFiles = 18,

@@ -158,7 +158,7 @@ TextLineReader::Result TextLineReader::ReadLine(std::string& line) {
       if (next == '\n') ++pos_;
       return kLine;
     }
-    if (line.size() < 255) line += static_cast<char>(c);
+    if (line.size() < max_line_) line += static_cast<char>(c);
   }
 }
 

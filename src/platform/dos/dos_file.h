@@ -2,6 +2,7 @@
 // An open DOS file: a host file descriptor with the DOS operations on it. Each call leaves
 // its DOS error code in error() (0 after success).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,10 +48,12 @@ class DosFile {
 };
 
 // Reads text lines ending in CR LF (a lone CR or LF ends a line too; the byte 26 ends the
-// text). A line longer than 255 bytes gives its first 255 bytes; the rest is skipped.
+// text). A line longer than `max_line` bytes (255 unless given) gives its first `max_line`
+// bytes; the rest is skipped.
 class TextLineReader {
  public:
-  explicit TextLineReader(DosFile& file) : file_(file) {}
+  explicit TextLineReader(DosFile& file, std::size_t max_line = 255)
+      : file_(file), max_line_(max_line) {}
   enum Result { kLine, kEnd, kError };
   Result ReadLine(std::string& line);
 
@@ -58,6 +61,7 @@ class TextLineReader {
   bool Fill();
   int Peek();  // next byte, -1 at the end, -2 on an error
   DosFile& file_;
+  std::size_t max_line_;
   char buffer_[4096];
   int32_t size_ = 0;
   int32_t pos_ = 0;

@@ -1,0 +1,65 @@
+#include "system/external_program.h"
+
+#include "platform/dos/program_exec.h"
+#include "platform/fatal_error.h"
+#include "platform/program_exit.h"
+#include "startup/installer.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+constexpr std::size_t kCallCapacity = 80;
+
+void EnterDirectory(DosServices& dos, const std::string& dir) {
+  bool entered = dos.ChangeDir(dir);
+  if (entered && dir.size() >= 2 && dir[1] == ':') entered = dos.SelectDrive(dir[0]);
+  if (!entered) ThrowFatal(dos.LastError(), "cannot change directory to", dir);
+}
+
+}  // namespace
+
+ExternalCall BuildExternalCall(std::string_view command, std::string_view work_dir,
+                               std::string_view comspec) {
+  ExternalCall call;
+  std::string text(command);
+  std::string prefix = std::string(work_dir) + "\\";
+  if (std::size_t bat = text.find(".BAT"); bat != std::string::npos) {
+    call.through_comspec = true;
+    call.program = comspec;
+    call.parameters = "/C " + prefix + text.erase(bat, 4);
+  } else if (std::size_t blank = text.find(' '); blank != std::string::npos) {
+    call.program = prefix + text.substr(0, blank);
+    call.parameters = text.substr(blank + 1);
+  } else {
+    call.program = prefix + text;
+  }
+  // COMSPEC names a host program, which keeps its whole path.
+  if (!call.through_comspec) call.program = CutTo(call.program, kCallCapacity);
+  call.parameters = CutTo(call.parameters, kCallCapacity);
+  return call;
+}
+
+void RunExternalProgram(Installer& installer) {
+  DosServices& dos = installer.dos;
+  char drive = dos.CurrentDrive();
+  std::string dir = dos.CurrentDir();
+  std::string work_dir = installer.startup.external_command_dir.str();
+  EnterDirectory(dos, work_dir);
+
+  ExternalCall call = BuildExternalCall(UpperCase(Trim(installer.startup.external_command.str())),
+                                        work_dir, dos.GetEnv("COMSPEC"));
+  installer.prompts->SuspendScreen();
+  int error = call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters)
+                                   : ExecuteProgram(dos, call.program, call.parameters);
+  installer.prompts->ResumeScreen();
+
+  // The installer goes on in the directory it was in before the call.
+  dos.SelectDrive(drive);
+  dos.ChangeDir(dir);
+  if (error != 0) {
+    throw ProgramExit(error, "chyba cislo " + std::to_string(error) + " pri volani externiho programu");
+  }
+}
+
+}  // namespace korvant

@@ -1,0 +1,14 @@
+#pragma once
+// The path of a file in the current block's target directory.
+
+#include <string>
+#include <string_view>
+
+namespace korvant {
+
+struct Installer;
+
+// TargetDir (without a trailing backslash) + "\" + name, cut to 79 bytes.
+std::string TargetFilePath(const Installer& installer, std::string_view name);
+
+}  // namespace korvant

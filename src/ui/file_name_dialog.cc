@@ -1,0 +1,31 @@
+#include "ui/file_name_dialog.h"
+
+#include <memory>
+
+#include "package/user_prompts.h"
+#include "platform/views/label.h"
+
+namespace korvant {
+namespace {
+
+constexpr int kMaxNameLength = 67;
+const Rect kBounds(10, 10, 70, 19);
+
+}  // namespace
+
+FileNameDialog::FileNameDialog(UiContext& ui, std::string_view block_title, std::string_view file_name)
+    : InputDialog(ui, kBounds, std::string(block_title)) {
+  input_line_ = Insert(std::make_unique<InputLine>(Rect(12, 2, 58, 3), kMaxNameLength));
+  Insert(std::make_unique<Label>(Rect(2, 2, 11, 3), ui.messages.Text(121), input_line_));
+  input_line_->SetText(file_name);
+  AddInputDialogButtons(*this, ui, 0, true);
+}
+
+uint16_t AskFileName(UiContext& ui, std::string_view block_title, std::string& file_name) {
+  FileNameDialog dialog(ui, block_title, file_name);
+  uint16_t result = ui.app.ExecView(dialog);
+  if (result == cmOK) file_name = dialog.input_line()->text();
+  return result;
+}
+
+}  // namespace korvant
