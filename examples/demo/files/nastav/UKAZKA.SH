@@ -1,5 +1,6 @@
 #!/bin/sh
-# Korvant Demo runs this once its installation is complete: it shows what was installed.
+# Korvant Demo runs this once its installation is complete: it shows what was installed
+# and, on a terminal, waits for Enter before the installer takes the screen back.
 echo
 echo "Korvant Demo je nainstalováno v adresáři $(pwd)."
 echo
@@ -9,7 +10,7 @@ if [ -f ADRESARE.LST ]; then
   echo "Adresáře jednotlivých částí instalace (ADRESARE.LST):"
   tr -d '\r' < ADRESARE.LST
 fi
-if [ -t 0 ]; then
+if [ -t 0 ] && [ -t 1 ]; then
   echo
   printf "Klávesou Enter se vrátíte do instalace... "
   read -r answer
