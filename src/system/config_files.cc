@@ -40,56 +40,61 @@ ConfigScan ScanConfigFile(DosFile& file, ConfigKind kind, const std::string& pat
   }
 }
 
-// Gives up a work file that could not be written completely and ends the program.
-[[noreturn]] void AbandonWorkFile(Installer& installer, DosFile& work, const std::string& work_path,
-                                  int code, const std::string& what, const std::string& file) {
-  work.Close();
-  installer.dos.Delete(work_path);
-  ThrowFatal(code, what, file);
-}
+// The changed file, written beside the configuration file under the name "$$0" and moved
+// into place only when complete. A write error removes it and ends the program.
+class WorkFile {
+ public:
+  WorkFile(Installer& installer, const ConfigLocation& location)
+      : installer_(installer), path_(location.SiblingName('0')) {}
 
-// Writes `contents` into the work file, or the file at `source_path` with the edit applied
-// when `edit` is given. False when the work file cannot be created.
-bool WriteWorkFile(Installer& installer, const ConfigLocation& location, const std::string& work_path,
-                   const std::string& contents, const ConfigEdit* edit) {
-  DosFile work = installer.dos.Create(work_path);
-  if (!work.is_open()) return false;
-  auto write = [&](const std::string& bytes) {
-    if (work.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) {
-      AbandonWorkFile(installer, work, work_path, kRtDiskWrite, "disk write error", work_path);
-    }
-  };
-  if (edit == nullptr) {
-    write(contents);
-  } else {
-    std::string path = location.Path();
-    DosFile source = installer.dos.Open(path, OpenMode::kReadOnly);
-    if (!source.is_open()) {
-      AbandonWorkFile(installer, work, work_path, installer.dos.LastError(), "cannot open", path);
-    }
-    // Lines are copied whole, however long.
-    TextLineReader reader(source, std::string::npos);
-    std::string line;
-    for (uint32_t number = 1;; ++number) {
-      TextLineReader::Result result = reader.ReadLine(line);
-      if (result == TextLineReader::kEnd) break;
-      if (result == TextLineReader::kError) {
-        AbandonWorkFile(installer, work, work_path, kRtDiskRead, "cannot read", path);
-      }
-      if (number == edit->replace_line) {
-        write(contents + "\r\n");
-        continue;
-      }
-      write(line + "\r\n");
-      if (number == edit->insert_after) write(contents + "\r\n");
-    }
-    if (edit->replace_line == 0 && edit->insert_after == 0) {
-      if (edit->add_header) write(SectionHeader(location.kind) + "\r\n");
-      write(contents + "\r\n");
+  // False when the file cannot be created.
+  bool Create() {
+    file_ = installer_.dos.Create(path_);
+    return file_.is_open();
+  }
+  void Write(const std::string& bytes) {
+    if (file_.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) {
+      Abandon(kRtDiskWrite, "disk write error", path_);
     }
   }
-  if (!work.Close()) AbandonWorkFile(installer, work, work_path, kRtDiskWrite, "disk write error", work_path);
-  return true;
+  void WriteLine(const std::string& line) { Write(line + "\r\n"); }
+  void Finish() {
+    if (!file_.Close()) Abandon(kRtDiskWrite, "disk write error", path_);
+  }
+  [[noreturn]] void Abandon(int code, const std::string& what, const std::string& file) {
+    file_.Close();
+    installer_.dos.Delete(path_);
+    ThrowFatal(code, what, file);
+  }
+  // Removes a finished file that is not wanted after all.
+  void Discard() { installer_.dos.Delete(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  Installer& installer_;
+  std::string path_;
+  DosFile file_;
+};
+
+// Copies the configuration file into the work file, every line whole, with the edit made.
+void CopyWithEdit(Installer& installer, const ConfigLocation& location, const ConfigEdit& edit,
+                  const std::string& key_line, WorkFile& work) {
+  std::string path = location.Path();
+  DosFile source = installer.dos.Open(path, OpenMode::kReadOnly);
+  if (!source.is_open()) work.Abandon(installer.dos.LastError(), "cannot open", path);
+  TextLineReader reader(source, std::string::npos);
+  std::string line;
+  for (uint32_t number = 1;; ++number) {
+    TextLineReader::Result result = reader.ReadLine(line);
+    if (result == TextLineReader::kEnd) break;
+    if (result == TextLineReader::kError) work.Abandon(kRtDiskRead, "cannot read", path);
+    work.WriteLine(number == edit.replace_line ? key_line : line);
+    if (number == edit.insert_after) work.WriteLine(key_line);
+  }
+  if (edit.replace_line == 0 && edit.insert_after == 0) {
+    if (edit.add_header) work.WriteLine(SectionHeader(location.kind));
+    work.WriteLine(key_line);
+  }
 }
 
 // Moves the file to the first free backup name and returns that name.
@@ -102,25 +107,28 @@ std::optional<std::string> MoveToBackup(Installer& installer, const ConfigLocati
 }
 
 // Puts the completed work file in the place of the configuration file.
-void MoveIntoPlace(Installer& installer, const std::string& work_path, const std::string& path) {
-  if (!installer.dos.Rename(work_path, path)) {
-    ThrowFatal(installer.dos.LastError(), "cannot rename " + work_path + " to", path);
+void MoveIntoPlace(Installer& installer, const WorkFile& work, const std::string& path) {
+  if (!installer.dos.Rename(work.path(), path)) {
+    ThrowFatal(installer.dos.LastError(), "cannot rename " + work.path() + " to", path);
   }
 }
 
 void CreateConfigFile(Installer& installer, const ConfigLocation& location, uint16_t required) {
   std::string path = location.Path();
-  std::string contents = KeyLine(location.kind, required);
-  // CONFIG.SYS gets its one line without a line end, as DOS setups write it.
-  if (location.kind == ConfigKind::kSystemIni) {
-    contents = SectionHeader(location.kind) + "\r\n" + contents + "\r\n";
-  }
-  std::string work_path = location.SiblingName('0');
-  if (!WriteWorkFile(installer, location, work_path, contents, nullptr)) {
+  WorkFile work(installer, location);
+  if (!work.Create()) {
     ShowCannotChange(installer, path);
     return;
   }
-  MoveIntoPlace(installer, work_path, path);
+  if (location.kind == ConfigKind::kSystemIni) {
+    work.WriteLine(SectionHeader(location.kind));
+    work.WriteLine(KeyLine(location.kind, required));
+  } else {
+    // CONFIG.SYS gets its one line without a line end, as DOS setups write it.
+    work.Write(KeyLine(location.kind, required));
+  }
+  work.Finish();
+  MoveIntoPlace(installer, work, path);
   const Messages& messages = installer.messages;
   if (!messages.SwitchedOff(75)) {
     installer.prompts->MessageBox(messages.Text(75), messages.Text(78, path), kBoxFlags);
@@ -186,18 +194,20 @@ void RewriteConfigFile(Installer& installer, const ConfigLocation& location, con
   // The changed copy is complete before the file is touched: a full disk or a crash never
   // leaves a half-written configuration file, and the file is never replaced without its
   // backup.
-  std::string work_path = location.SiblingName('0');
-  if (!WriteWorkFile(installer, location, work_path, KeyLine(location.kind, required), &edit)) {
+  WorkFile work(installer, location);
+  if (!work.Create()) {
     ShowCannotChange(installer, path);
     return;
   }
+  CopyWithEdit(installer, location, edit, KeyLine(location.kind, required), work);
+  work.Finish();
   std::optional<std::string> backup = MoveToBackup(installer, location);
   if (!backup) {
-    installer.dos.Delete(work_path);
+    work.Discard();
     ShowCannotChange(installer, path);
     return;
   }
-  MoveIntoPlace(installer, work_path, path);
+  MoveIntoPlace(installer, work, path);
   if (talk) {
     uint16_t notice = installer.startup.platform_kind == kPlatformWindowsNt ? 80 : 77;
     prompts.MessageBox(messages.Text(74, path), messages.Text(notice, *backup), kBoxFlags);
