@@ -47,7 +47,8 @@ json() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"];
 
 for kind in text binary; do
   [ -s "$kind.dat.lzh" ] || "$peer" encode "$kind.dat" >/dev/null
-  manifest "$kind" "$(echo "$kind" | tr a-z A-Z)" "$work/$kind.dat"
+  name=$(echo "$kind" | tr a-z A-Z)
+  manifest "$kind" "$name" "$work/$kind.dat"
   # The package of jlha's stream: korvant's own package with the stream put in its item's place.
   "$pack" build "$kind/pack.toml" --output "$kind/own" -j 1 >/dev/null
   python3 - "$kind/own/SETUP1.PAK" "$(packed "$pack" "$kind/own/SETUP1.PAK")" "$kind.dat.lh1" "$kind/peer" <<'PY'
@@ -60,7 +61,7 @@ os.makedirs(out, exist_ok=True)
 open(os.path.join(out, "SETUP1.PAK"), "wb").write(prefix + struct.pack("<i", len(s)) + s)
 PY
   rm -rf "$kind/x"; "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/x" >/dev/null
-  cmp -s "$kind/x/BENCH/"*.DAT "$kind.dat" || { echo "$kind: extract does not give the corpus back" >&2; exit 1; }
+  cmp -s "$kind/x/BENCH/$name.DAT" "$kind.dat" || { echo "$kind: extract does not give the corpus back" >&2; exit 1; }
 
   cmds=("$pack extract $kind/peer/SETUP1.PAK $kind/x" "lhasa xqfw=$work/$kind/lx $kind.dat.lzh")
   [ -n "$before" ] && cmds+=("$before extract $kind/peer/SETUP1.PAK $kind/x")
