@@ -50,7 +50,9 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
+  // The synopsis is the manual page's, word for word.
   return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [/SCE:SCENARIO] [/F] [PACKAGE]\n"
+         "       korvant --help | --version\n"
          "\n"
          "Installs the product packed in PACKAGE (by default the program's own name\n"
          "followed by 1.PAK, beside the program).\n"
@@ -63,7 +65,8 @@ std::string UsageText() {
          "  --dump-screen=FILE     write the last screen into FILE as text\n"
          "  --help, --version      print this help or the version and exit\n"
          "  /SCE:SCENARIO          install unattended as the scenario file says\n"
-         "  /F                     do not check the free space of the target drive\n";
+         "  /F                     do not check the free space of the target drive\n"
+         "See korvant(1).\n";
 }
 
 }  // namespace korvant

@@ -74,7 +74,8 @@ TEST(PackVerifyTest, SoundPackageAcrossVolumes) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "sound: 2 blocks, 5 files, 8023 bytes, to the end at " +
-                         package.PlaceOf(static_cast<int64_t>(package.image.bytes.size())) + "\n");
+                         package.PlaceOf(static_cast<int64_t>(package.image.bytes.size())) +
+                         "; block catalogue SETUP1.CTX agrees\n");
 }
 
 TEST(PackVerifyTest, PackageThatCannotBeOpened) {
@@ -233,6 +234,128 @@ TEST(PackVerifyTest, DamageAnywhereIsReportedAndCutsAreFound) {
     EXPECT_EQ(run.exit_code, 1) << "volume 1 cut at " << cut << ": " << run.out;
     restore();
   }
+}
+
+PackageModel ThreeBlocks() {
+  PackageModel model = TwoBlocks();
+  BlockModel& three = model.blocks.emplace_back();
+  three.title = "Three";
+  three.name = "THREE";
+  three.stream = {PackedFile{"D.TXT", 0x20, 0, "delta", std::nullopt}};
+  return model;
+}
+
+// A package beside the catalogue of another one, as when a catalogue from an older build is
+// left lying about: every disagreement is damage with the catalogue's place and the block's.
+TEST(PackVerifyTest, CatalogueThatDisagreesWithThePackage) {
+  struct Case {
+    const char* name;
+    std::function<PackageModel()> package, catalogue;
+    // What verify says, from the package and the package whose catalogue lies beside it.
+    std::function<std::string(const WrittenPackage&, const WrittenPackage&)> err;
+  };
+  const Case cases[] = {
+      {"a block that begins elsewhere", TwoBlocks,
+       [] {
+         PackageModel model = TwoBlocks();
+         model.blocks[0].stream.push_back(PackedFile{"NEW.TXT", 0x20, 0, "new", std::nullopt});
+         return model;
+       },
+       [](const WrittenPackage& package, const WrittenPackage& longer) {
+         return "SETUP1.CTX offset 27, entry 2 (TWO): says volume 1 offset " +
+                std::to_string(longer.image.block_offsets[1]) + ", but block 2 at " +
+                package.PlaceOf(package.image.block_offsets[1]) + "\n";
+       }},
+      {"another name, condition and flags",
+       TwoBlocks,
+       [] {
+         PackageModel model = TwoBlocks();
+         model.blocks[1].catalogue.name = "ZWEI";
+         model.blocks[1].catalogue.condition = "ONE";
+         model.blocks[1].catalogue.flags = 0x20;
+         return model;
+       },
+       [](const WrittenPackage& package, const WrittenPackage&) {
+         std::string where = "SETUP1.CTX offset 27, entry 2 (ZWEI): ";
+         std::string block = "block 2 at " + package.PlaceOf(package.image.block_offsets[1]);
+         return where + "name \"ZWEI\", but " + block + " is \"TWO\"\n" + where + "condition \"ONE\", but " +
+                block + " has \"\"\n" + where + "flags 0x20, but " + block + " has 0x00\n";
+       }},
+      {"a block missing", ThreeBlocks, TwoBlocks,
+       [](const WrittenPackage& package, const WrittenPackage&) {
+         return "SETUP1.CTX: the catalogue lists 2 blocks, the package has 3: block 3 at " +
+                package.PlaceOf(package.image.block_offsets[2]) + " is missing\n";
+       }},
+      {"a block the package does not have", TwoBlocks, ThreeBlocks,
+       [](const WrittenPackage& package, const WrittenPackage&) {
+         return "SETUP1.CTX: the catalogue lists 3 blocks, the package has 2: the package ends at " +
+                package.PlaceOf(static_cast<int64_t>(package.image.bytes.size())) + ", before block 3\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    WrittenPackage package = WriteTestPackage(c.package(), temp.path());
+    fs::create_directory(temp.path() / "other");
+    WrittenPackage other = WriteTestPackage(c.catalogue(), temp.path() / "other");
+    fs::copy_file(temp.path() / "other" / "SETUP1.CTX", temp.path() / "SETUP1.CTX",
+                  fs::copy_options::overwrite_existing);
+    CommandRun run = RunVerify(package.volumes[0]);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err(package, other));
+  }
+}
+
+// A package cut short between two blocks reads as a whole, smaller package: only its
+// catalogue, or a total that its files no longer reach, tells.
+TEST(PackVerifyTest, PackageCutBetweenBlocks) {
+  TempDir temp;
+  PackageModel model = TwoBlocks();
+  WrittenPackage package = WriteTestPackage(model, temp.path());
+  int64_t cut = package.image.block_offsets[1] - 2;  // the FE 'E' that announces block 2
+  CutVolume(package.volumes[0], cut);
+  std::string total_warning = "warning: volume 1 (SETUP1.PAK) offset 4: package header: the total is 12288, the "
+                              "files add up to 8192 (each in whole steps of 4096 bytes); the package may be cut "
+                              "short\n";
+
+  CommandRun run = RunVerify(package.volumes[0]);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "SETUP1.CTX: the catalogue lists 2 blocks, the package has 1: the package ends at " +
+                         package.PlaceOf(cut) + ", before block 2\n" + total_warning);
+
+  fs::remove(temp.path() / "SETUP1.CTX");
+  run = RunVerify(package.volumes[0]);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "sound: 1 blocks, 2 files, 305 bytes, to the end at " + package.PlaceOf(cut) +
+                         "; no block catalogue\n");
+  EXPECT_EQ(run.err, total_warning);
+}
+
+// What the overview shows may differ from the block on purpose; a catalogue cut inside a
+// record cannot be read as the installer needs it.
+TEST(PackVerifyTest, CatalogueWarningsAndACutRecord) {
+  TempDir temp;
+  PackageModel model = TwoBlocks();
+  model.blocks[1].catalogue.title = "Two, the second";
+  model.blocks[1].target_dir = "C:\\TWO";
+  model.blocks[1].catalogue.directory = "D:\\TWO";
+  WrittenPackage package = WriteTestPackage(model, temp.path());
+  CommandRun run = RunVerify(package.volumes[0]);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(testing::Contains(run.out, "; block catalogue SETUP1.CTX agrees but for 2 warnings\n"));
+  EXPECT_EQ(run.err,
+            "warning: SETUP1.CTX offset 27, entry 2 (TWO): the overview shows the title \"Two, the second\", the "
+            "block's own is \"Two\"\n"
+            "warning: SETUP1.CTX offset 27, entry 2 (TWO): the overview offers the directory \"D:\\TWO\", the "
+            "block's own is \"C:\\TWO\"\n");
+
+  std::string catalogue = ReadHostFile(temp.path() / "SETUP1.CTX");
+  WriteHostFile(temp.path() / "SETUP1.CTX", catalogue.substr(0, catalogue.size() - 3));
+  run = RunVerify(package.volumes[0]);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(testing::Contains(run.err, "SETUP1.CTX offset 27, entry 2: the file ends inside the entry (at " +
+                                             std::to_string(catalogue.size() - 3) + ")\n"));
 }
 
 }  // namespace

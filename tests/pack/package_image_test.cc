@@ -180,14 +180,14 @@ TEST(PackageImageTest, TheNumberOfCompressingThreadsChangesNoByte) {
   block.stream.push_back(PackedFile{"SAME", 0x20, 0, std::get<PackedFile>(block.stream[5]).data, std::nullopt});
   std::string error;
   PackageImage one;
-  ASSERT_TRUE(BuildPackageImage(model, one, error, {EncoderOptions{}, 1})) << error;
+  ASSERT_TRUE(BuildPackageImage(model, one, error, nullptr, {EncoderOptions{}, 1})) << error;
   for (unsigned threads : {2u, 3u, 16u}) {
     PackageImage many;
-    ASSERT_TRUE(BuildPackageImage(model, many, error, {EncoderOptions{}, threads})) << error;
+    ASSERT_TRUE(BuildPackageImage(model, many, error, nullptr, {EncoderOptions{}, threads})) << error;
     EXPECT_EQ(many.bytes, one.bytes) << threads << " threads";
   }
   PackageImage fast;
-  ASSERT_TRUE(BuildPackageImage(model, fast, error, {kFastEncoderOptions, 2})) << error;
+  ASSERT_TRUE(BuildPackageImage(model, fast, error, nullptr, {kFastEncoderOptions, 2})) << error;
   ByteCursor c(fast.bytes);
   c.Bytes(kEmptyPackageHeader.size() + 48);
   for (int k = 0; k < 9; ++k) {

@@ -1,10 +1,10 @@
 #include "pack/file_tree.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 #include "pack/dos_names.h"
+#include "pack/host_file.h"
 #include "platform/dos/dos_services.h"
 #include "platform/dos/dos_time.h"
 #include "text/cp852.h"
@@ -15,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSubdirCapacity = 67;
+// A file record counts its length in a signed 32-bit number.
+constexpr std::size_t kLargestFile = INT32_MAX;
 
 class TreeReader {
  public:
@@ -41,11 +43,9 @@ class TreeReader {
       std::string path = relative.empty() ? host_name : relative + "/" + host_name;
       if (entry.is_directory()) {
         subdirs.push_back(entry);
-      } else if (entry.is_regular_file()) {
+      } else {
         if (!AddFile(entry.path(), dos_dir.empty() ? *dos_name : dos_dir + "\\" + *dos_name, *dos_name)) return false;
         files.emplace_back(path, stream_.size() - 1);
-      } else {
-        return Fail(entry.path(), "is neither a file nor a directory");
       }
     }
     for (const fs::directory_entry& entry : subdirs) {
@@ -62,9 +62,8 @@ class TreeReader {
 
  private:
   bool AddFile(const fs::path& host, const std::string& dos_path, const std::string& dos_name) {
-    std::ifstream in(host, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return Fail(host, "cannot be read");
+    std::optional<std::string> data = ReadRegularFile(host, kLargestFile, error_);
+    if (!data) return false;
     std::error_code time_error;
     auto modified = fs::last_write_time(host, time_error);
     if (time_error) return Fail(host, "has no readable time stamp");
@@ -72,7 +71,7 @@ class TreeReader {
         std::chrono::file_clock::to_sys(modified).time_since_epoch());
     uint8_t attributes = dos_->GetAttributes("S:\\" + dos_path).value_or(0);
     stream_.push_back(PackedFile{dos_name, static_cast<uint8_t>(attributes & ~kAttrDirectory),
-                                 PackDosDateTime(static_cast<std::time_t>(seconds.count())), std::move(data),
+                                 PackDosDateTime(static_cast<std::time_t>(seconds.count())), std::move(*data),
                                  std::nullopt});
     return true;
   }

@@ -1,13 +1,18 @@
 // korvant-pack: the supplier's tool that builds package volumes and the block catalogue from
 // a manifest, and lists, verifies and extracts packages.
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pack/build_progress.h"
 #include "pack/manifest.h"
 #include "pack/pack_extract.h"
 #include "pack/pack_list.h"
@@ -22,21 +27,47 @@ namespace fs = std::filesystem;
 constexpr int kExitProblem = 1;
 constexpr int kExitUsage = 2;
 
+// The synopsis is the manual page's, word for word.
+constexpr char kSynopsis[] =
+    "usage: korvant-pack build [--quiet] [--output DIR] [--fast] [-j N] MANIFEST\n"
+    "       korvant-pack list PACKAGE\n"
+    "       korvant-pack verify PACKAGE\n"
+    "       korvant-pack extract PACKAGE DIR\n"
+    "       korvant-pack --help | --version\n";
+constexpr char kDetails[] =
+    "\n"
+    "  build    writes the package volumes, the block catalogue and the extra files\n"
+    "           of the manifest into DIR (the current directory by default)\n"
+    "           -o, --output DIR  where the files go\n"
+    "           -q, --quiet       no progress, no list of the files, no summary\n"
+    "           --fast            compresses several times as fast, a little less tightly\n"
+    "           -j, --jobs N      compresses on N threads (default: all cores); the\n"
+    "                             package is the same byte for byte whatever N\n"
+    "  list     prints the package header, the blocks and their files\n"
+    "  verify   decodes everything, checks the block catalogue against the package\n"
+    "           and reports the first damage with its place\n"
+    "  extract  writes every block's files into DIR/<block name>/\n"
+    "PACKAGE is the first volume (SETUP1.PAK); the later ones lie beside it.\n"
+    "Exit status: 0 done, 1 a problem (manifest, damage, files), 2 wrong usage.\n"
+    "See korvant-pack(1).\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: korvant-pack build MANIFEST [--output DIR] [--fast] [-j N]\n"
-               "       korvant-pack list PACKAGE\n"
-               "       korvant-pack verify PACKAGE\n"
-               "       korvant-pack extract PACKAGE DIR\n"
-               "  build    writes the package volumes, the block catalogue and the extra files\n"
-               "           of the manifest into DIR (the current directory by default);\n"
-               "           --fast compresses about four times as fast, a little less tightly;\n"
-               "           -j N compresses on N threads (default: all cores), same bytes\n"
-               "  list     prints the package header, the blocks and their files\n"
-               "  verify   decodes everything and reports the first damage with its place\n"
-               "  extract  writes every block's files into DIR/<block name>/\n"
-               "PACKAGE is the first volume (SETUP1.PAK); the later ones lie beside it.\n");
+  std::fprintf(stderr, "%sTry 'korvant-pack --help'.\n", kSynopsis);
   return kExitUsage;
+}
+
+// --help, --version and no command at all; nullopt for a subcommand.
+std::optional<int> TopLevelOption(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s%s", kSynopsis, kDetails);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("korvant-pack %s\n", KORVANT_VERSION);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 // A thread count of 1 to 1024.
@@ -47,11 +78,15 @@ bool ParseThreads(const std::string& text, unsigned& threads) {
 }
 
 int Build(const std::vector<std::string>& args) {
+  auto started = std::chrono::steady_clock::now();
   std::string manifest;
   fs::path output = ".";
+  bool quiet = false;
   CompressionOptions compression;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--fast") {
+    if (args[i] == "--quiet" || args[i] == "-q") {
+      quiet = true;
+    } else if (args[i] == "--fast") {
       compression.encoder = kFastEncoderOptions;
     } else if ((args[i] == "-j" || args[i] == "--jobs") && i + 1 < args.size()) {
       if (!ParseThreads(args[++i], compression.threads)) return Usage();
@@ -79,13 +114,19 @@ int Build(const std::vector<std::string>& args) {
   fs::create_directories(output, error_code);
   std::string error;
   std::vector<fs::path> written;
-  if (!WritePackage(model, output, error, &written, compression)) {
+  BuildProgress progress(model, !quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr);
+  bool ok = WritePackage(model, output, error, &written, &progress, compression);
+  progress.Finish();
+  if (!ok) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
     return kExitProblem;
   }
+  if (quiet) return 0;
   for (const fs::path& path : written) {
     std::printf("%s (%ju bytes)\n", path.string().c_str(), static_cast<uintmax_t>(fs::file_size(path)));
   }
+  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  std::printf("%s\n", FormatBuildSummary(SummarizeBuild(model, written, seconds.count())).c_str());
   return 0;
 }
 
@@ -115,7 +156,7 @@ constexpr Command kCommands[] = {{"build", Build}, {"list", List}, {"verify", Ve
 }  // namespace korvant
 
 int main(int argc, char** argv) {
-  if (argc < 2) return korvant::Usage();
+  if (std::optional<int> code = korvant::TopLevelOption(argc, argv)) return *code;
   std::vector<std::string> args(argv + 2, argv + argc);
   for (const korvant::Command& command : korvant::kCommands) {
     if (std::strcmp(argv[1], command.name) == 0) return command.run(args);

@@ -5,6 +5,7 @@
 
 #include "pack/dos_names.h"
 #include "pack/file_tree.h"
+#include "pack/host_file.h"
 #include "pack/manifest_fields.h"
 #include "pack/package_image.h"
 
@@ -22,6 +23,8 @@ const std::vector<FlagName> kBlockFlags2 = {
 const std::vector<FlagName> kHelpOptions = {{"show_help", 0x02}};
 
 constexpr std::size_t kBlobCapacity = 0xFFFF;
+// Far more than the longest texts of a package take in TOML.
+constexpr std::size_t kLargestManifest = 16 << 20;
 constexpr int kScreenRows = 23, kScreenColumns = 80;
 
 class ManifestReader {
@@ -52,9 +55,15 @@ class ManifestReader {
 };
 
 bool ManifestReader::Read(const fs::path& path) {
+  std::string read_error;
+  std::optional<std::string> text = ReadRegularFile(path, kLargestManifest, read_error);
+  if (!text) {
+    problems_.Add(std::size_t{0}, read_error.substr(path.string().size() + 1));
+    return false;
+  }
   toml::table root;
   try {
-    root = toml::parse_file(path.string());
+    root = toml::parse(*text, path.string());
   } catch (const toml::parse_error& error) {
     problems_.Add(error.source().begin.line, std::string(error.description()));
     return false;
@@ -138,7 +147,7 @@ std::optional<std::string> ManifestReader::ReadBackgroundText(TableReader& table
     if (attribute) table.Problem("background_attribute", "needs background_text");
     return std::nullopt;
   }
-  auto text = table.FileText("background_text", SIZE_MAX, LineEnds::kCr);
+  auto text = table.FileText("background_text", kBlobCapacity, LineEnds::kCr);
   if (!text) return std::nullopt;
   std::string cells;
   std::size_t start = 0;

@@ -1,10 +1,9 @@
 #include "pack/manifest_fields.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "pack/dos_names.h"
+#include "pack/host_file.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -187,25 +186,26 @@ std::optional<std::filesystem::path> TableReader::Path(std::string_view key) {
 }
 
 std::optional<std::string> TableReader::FileBytes(std::string_view key, std::size_t max_size) {
-  auto path = Path(key);
-  if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    Problem(key, path->string() + " cannot be read");
-    return std::nullopt;
-  }
-  if (bytes.size() > max_size) {
-    Problem(key, path->string() + " is longer than " + std::to_string(max_size) + " bytes");
-    return std::nullopt;
-  }
-  return bytes;
+  return ReadFile(key, max_size, {});
 }
 
 std::optional<std::string> TableReader::FileText(std::string_view key, std::size_t capacity, LineEnds ends) {
-  auto bytes = FileBytes(key, SIZE_MAX);
+  // Each character of the text comes from at most three bytes of the file (a line end from
+  // at most two), so a file of more than three bytes per character cannot fit.
+  std::size_t max_size = capacity > SIZE_MAX / 3 ? SIZE_MAX : capacity * 3;
+  auto bytes = ReadFile(key, max_size, "is longer than " + std::to_string(capacity) + " characters");
   if (!bytes) return std::nullopt;
   return Convert(table_.get(key), key, *bytes, capacity, ends);
+}
+
+std::optional<std::string> TableReader::ReadFile(std::string_view key, std::size_t max_size,
+                                                 const std::string& too_long) {
+  auto path = Path(key);
+  if (!path) return std::nullopt;
+  std::string error;
+  std::optional<std::string> bytes = ReadRegularFile(*path, max_size, error, too_long);
+  if (!bytes) Problem(key, error);
+  return bytes;
 }
 
 const toml::table* TableReader::Table(std::string_view key) {

@@ -77,6 +77,7 @@ class TableReader {
   const std::string& where() const { return where_; }
 
  private:
+  std::optional<std::string> ReadFile(std::string_view key, std::size_t max_size, const std::string& too_long);
   std::optional<std::string> Convert(const toml::node* node, std::string_view key, std::string_view utf8,
                                      std::size_t capacity, LineEnds ends);
 

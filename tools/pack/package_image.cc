@@ -18,8 +18,9 @@ bool AtLeastVersion310(const std::string& version) {
 
 class ImageBuilder {
  public:
-  ImageBuilder(PackageImage& image, std::string& error, const CompressionOptions& compression)
-      : image_(image), out_(image.bytes), error_(error), compression_(compression) {}
+  ImageBuilder(PackageImage& image, std::string& error, PackObserver* observer,
+               const CompressionOptions& compression)
+      : image_(image), out_(image.bytes), error_(error), observer_(observer), compression_(compression) {}
 
   bool Package(const PackageModel& model);
 
@@ -50,6 +51,7 @@ class ImageBuilder {
   PackageImage& image_;
   LayoutWriter out_;
   std::string& error_;
+  PackObserver* observer_;
   std::string where_;
   const CompressionOptions& compression_;
   // The streams of the files, compressed ahead, by the address of their data.
@@ -63,7 +65,7 @@ void ImageBuilder::CompressFiles(const PackageModel& model) {
       if (auto* file = std::get_if<PackedFile>(&command)) items.push_back(file->data);
     }
   }
-  std::vector<std::vector<uint8_t>> streams = CompressAll(items, compression_);
+  std::vector<std::vector<uint8_t>> streams = CompressAll(items, compression_, observer_);
   for (std::size_t k = 0; k < items.size(); ++k) compressed_[items[k].data()] = std::move(streams[k]);
 }
 
@@ -265,9 +267,9 @@ bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
 int64_t ProgressSize(int64_t file_length) { return (file_length / 4096 + 1) * 4096; }
 
 bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error,
-                       const CompressionOptions& compression) {
+                       PackObserver* observer, const CompressionOptions& compression) {
   image = PackageImage{};
-  return ImageBuilder(image, error, compression).Package(model);
+  return ImageBuilder(image, error, observer, compression).Package(model);
 }
 
 }  // namespace korvant

@@ -53,14 +53,18 @@ std::string CatalogueFileName(const std::string& first_volume) {
 }
 
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written, const CompressionOptions& compression) {
+                  std::vector<std::filesystem::path>* written, PackObserver* observer,
+                  const CompressionOptions& compression) {
   if (!IsPlainDosName(model.file_name)) {
     error = "the package name " + Cp852ToUtf8(model.file_name) + " is no DOS file name (8 + 3 characters)";
     return false;
   }
   PackageImage image;
   std::vector<int64_t> ends;
-  if (!BuildPackageImage(model, image, error, compression) || !PlanVolumes(image, model.volume_size, ends, error)) return false;
+  if (!BuildPackageImage(model, image, error, observer, compression) ||
+      !PlanVolumes(image, model.volume_size, ends, error)) {
+    return false;
+  }
 
   // The volumes are written straight from the image, not copied out of it.
   std::vector<std::pair<std::filesystem::path, std::string_view>> files;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/pack_observer.h"
 #include "pack/package_model.h"
 #include "pack/parallel_compress.h"
 
@@ -20,9 +21,10 @@ std::string CatalogueFileName(const std::string& first_volume);
 
 // Builds the package and writes it into `directory` (which must exist). False, with a
 // message, when the package cannot be built or a file cannot be written. `written`, when
-// given, receives the paths of the written files in order.
+// given, receives the paths of the written files in order; `observer` hears of every file
+// packed.
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written = nullptr,
+                  std::vector<std::filesystem::path>* written = nullptr, PackObserver* observer = nullptr,
                   const CompressionOptions& compression = {});
 
 }  // namespace korvant

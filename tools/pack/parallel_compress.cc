@@ -13,7 +13,7 @@ unsigned CompressionThreads(const CompressionOptions& options) {
 }
 
 std::vector<std::vector<uint8_t>> CompressAll(std::span<const std::string_view> items,
-                                              const CompressionOptions& options) {
+                                              const CompressionOptions& options, PackObserver* observer) {
   std::vector<std::vector<uint8_t>> streams(items.size());
   // The largest items first, so that no thread is left with a large one at the end.
   std::vector<std::size_t> order(items.size());
@@ -26,6 +26,7 @@ std::vector<std::vector<uint8_t>> CompressAll(std::span<const std::string_view> 
       std::string_view item = items[order[k]];
       streams[order[k]] = LzhufEncode(std::span(reinterpret_cast<const uint8_t*>(item.data()), item.size()),
                                       options.encoder);
+      if (observer != nullptr) observer->FilePacked(static_cast<int64_t>(item.size()));
     }
   };
   unsigned threads = std::min<std::size_t>(CompressionThreads(options), std::max<std::size_t>(items.size(), 1));

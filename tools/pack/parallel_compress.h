@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pack/lzhuf_encoder.h"
+#include "pack/pack_observer.h"
 
 namespace korvant {
 
@@ -19,8 +20,10 @@ struct CompressionOptions {
 // The number of threads that `options` asks for: at least 1.
 unsigned CompressionThreads(const CompressionOptions& options);
 
-// The streams of `items`, in their order.
+// The streams of `items`, in their order. `observer`, when given, hears of each item as soon
+// as it is compressed, from the thread that compressed it.
 std::vector<std::vector<uint8_t>> CompressAll(std::span<const std::string_view> items,
-                                              const CompressionOptions& options);
+                                              const CompressionOptions& options,
+                                              PackObserver* observer = nullptr);
 
 }  // namespace korvant
