@@ -2,6 +2,7 @@
 // compression ratio (compressed / unpacked) on two corpora made from files of this machine:
 // "text" from /usr/share/doc and /usr/share/common-licenses, "binary" from /usr/bin.
 // Every run prints the corpus sizes first; compare runs with --benchmark_format=csv.
+// bench/codec_compare.sh sets the whole programs beside the -lh1- peers.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Data = std::vector<uint8_t>;
 
-constexpr std::size_t kCorpusSize = 4 << 20;
+constexpr std::size_t kCorpusSize = 8 << 20;
 
 bool IsCompressed(const fs::path& path) {
   static const char* kSkipped[] = {".gz", ".bz2", ".xz", ".zst", ".zip", ".png", ".jpg",
@@ -82,10 +83,9 @@ void Encode(benchmark::State& state, EncoderOptions options) {
   SetFigures(state, input.size(), compressed);
 }
 
-void BM_EncodeLazy(benchmark::State& state) { Encode(state, {}); }
-void BM_EncodeGreedy(benchmark::State& state) {
-  Encode(state, {EncoderOptions::Parse::kGreedy, EncoderOptions{}.max_chain});
-}
+void BM_EncodeDefault(benchmark::State& state) { Encode(state, {}); }
+void BM_EncodeFast(benchmark::State& state) { Encode(state, kFastEncoderOptions); }
+void BM_EncodeGreedy(benchmark::State& state) { Encode(state, {EncoderOptions::Parse::kGreedy, 16}); }
 
 // Takes the decoded pieces without keeping them, so that only the decoder is measured.
 class DiscardingHooks : public DecodeHooks {
@@ -125,7 +125,8 @@ void BM_Decode(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeLazy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeFast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGreedy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

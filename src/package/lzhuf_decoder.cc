@@ -11,10 +11,10 @@ bool LzhufDecoder::DecodeItem(int32_t compressed_length, int32_t unpacked_length
   hooks_ = &hooks;
   input_left_ = std::max<int32_t>(compressed_length, 0);
   input_pos_ = input_fill_ = 0;
-  output_pos_ = 0;
+  output_pos_ = kPieceStart;
   stopped_ = false;
   DecodeStream(unpacked_length);
-  if (output_pos_ > 0 && !stopped_) FlushOutput();
+  if (output_pos_ > kPieceStart && !stopped_) FlushOutput(output_pos_ - kPieceStart);
   hooks_ = nullptr;
   return !stopped_;
 }
@@ -24,54 +24,58 @@ void LzhufDecoder::DecodeStream(int32_t count) {
   bit_buffer_ = 0;
   bit_count_ = 0;
   tree_.Init();
-  // Positions 4036..4095 are written before a well-formed stream can read them; spaces
-  // keep a malformed one deterministic.
-  std::memset(ring_, ' ', sizeof ring_);
-  unsigned r = kRingStart;
+  // The ring of the format starts filled with spaces (at positions 4036..4095 a
+  // well-formed stream writes before it reads; spaces keep a malformed one deterministic).
+  std::memset(window_, ' ', kPieceStart);
   int32_t produced = 0;
   while (produced < count && !stopped_) {
+    FillBits();
     unsigned symbol = DecodeSymbol();
     if (symbol < kFirstMatchSymbol) {
-      uint8_t byte = static_cast<uint8_t>(symbol);
-      PutByte(byte);
-      ring_[r] = byte;
-      r = (r + 1) & kRingMask;
+      window_[output_pos_++] = static_cast<uint8_t>(symbol);
       ++produced;
-      continue;
+    } else {
+      unsigned distance = DecodeDistance();
+      // A malformed stream may run past the asked length; the excess is never produced.
+      int32_t length = std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced);
+      CopyMatch(distance + 1, static_cast<std::size_t>(length));
+      produced += length;
     }
-    unsigned distance = DecodeDistance();
-    unsigned start = (r - distance - 1) & kRingMask;
-    // A malformed stream may run past the asked length; the excess is never produced.
-    int32_t length = std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced);
-    for (int32_t k = 0; k < length; ++k) {
-      uint8_t byte = ring_[(start + static_cast<unsigned>(k)) & kRingMask];
-      PutByte(byte);
-      ring_[r] = byte;
-      r = (r + 1) & kRingMask;
-    }
-    produced += length;
+    if (output_pos_ >= kPieceEnd) DeliverPiece();
   }
 }
 
 unsigned LzhufDecoder::DecodeSymbol() {
-  // A tree whose root count stays below 0x8000 is at most 22 levels deep, so one fill
-  // covers the walk; the check inside keeps a deeper one correct all the same.
-  FillBits();
+  // A tree whose root count stays below 0x8000 is at most 22 levels deep, so the fill before
+  // the symbol covers its code; the check keeps a deeper one correct all the same.
   const uint16_t* child = tree_.children();
-  unsigned node = child[kRoot];
-  while (node < kNodeCount) {
-    if (bit_count_ == 0) FillBits();
-    node = child[node + static_cast<unsigned>(bit_buffer_ >> 63)];
-    bit_buffer_ <<= 1;
-    --bit_count_;
+  uint64_t bits = bit_buffer_;
+  unsigned bit_count = bit_count_;
+  unsigned link = child[kRoot];
+  unsigned depth = 0;
+  while (link < kNodeCount) {
+    if (bit_count == 0) {
+      bit_buffer_ = bits;
+      bit_count_ = 0;
+      FillBitsByBytes();
+      bits = bit_buffer_;
+      bit_count = bit_count_;
+    }
+    unsigned node = link + static_cast<unsigned>(bits >> 63);
+    bits <<= 1;
+    --bit_count;
+    path_[depth++] = static_cast<uint16_t>(node);
+    link = child[node];
   }
-  unsigned symbol = node - kNodeCount;
-  tree_.Update(symbol);
+  bit_buffer_ = bits;
+  bit_count_ = bit_count;
+  unsigned symbol = link - kNodeCount;
+  tree_.UpdateAlong(path_, depth, symbol);
   return symbol;
 }
 
 unsigned LzhufDecoder::DecodeDistance() {
-  FillBits();
+  if (bit_count_ < 16) FillBits();
   unsigned first_octet = static_cast<unsigned>(bit_buffer_ >> 56);
   unsigned code_length = kDistanceCodeLength[first_octet];
   // The prefix code is followed by the six lower bits of the distance.
@@ -82,7 +86,36 @@ unsigned LzhufDecoder::DecodeDistance() {
   return (static_cast<unsigned>(kDistanceHigh[first_octet]) << 6) | low;
 }
 
+void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
+  uint8_t* to = window_ + output_pos_;
+  const uint8_t* from = to - distance;
+  output_pos_ += length;
+  if (distance >= 8) {
+    // Whole words; the last one may run up to 7 bytes past the match into bytes that are
+    // written before they are read or delivered.
+    for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+  } else {
+    // The source overlaps what this copy writes: a short pattern repeats.
+    for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+  }
+}
+
 void LzhufDecoder::FillBits() {
+  if (bit_count_ >= 40) return;
+  if (input_fill_ - input_pos_ < 8) {
+    FillBitsByBytes();
+    return;
+  }
+  uint64_t word = 0;
+  for (std::size_t k = 0; k < 8; ++k) word = (word << 8) | input_[input_pos_ + k];
+  // Takes whole bytes only; the bits of the next, partly taken byte land below bit_count_
+  // as what they are, and that byte is taken again by the next fill.
+  bit_buffer_ |= word >> bit_count_;
+  input_pos_ += (63 - bit_count_) >> 3;
+  bit_count_ |= 56;
+}
+
+void LzhufDecoder::FillBitsByBytes() {
   while (bit_count_ <= 56) {
     bit_buffer_ |= static_cast<uint64_t>(FetchByte()) << (56 - bit_count_);
     bit_count_ += 8;
@@ -112,11 +145,16 @@ bool LzhufDecoder::RefillInput() {
   return true;
 }
 
-void LzhufDecoder::FlushOutput() {
-  std::size_t count = output_pos_;
-  output_pos_ = 0;
+void LzhufDecoder::DeliverPiece() {
+  FlushOutput(kDecodePieceSize);
+  // The piece becomes the window; what ran past it begins the next piece.
+  std::memmove(window_, window_ + kDecodePieceSize, output_pos_ - kDecodePieceSize);
+  output_pos_ -= kDecodePieceSize;
+}
+
+void LzhufDecoder::FlushOutput(std::size_t count) {
   if (stopped_) return;
-  hooks_->WriteOutput(output_, count);
+  hooks_->WriteOutput(window_ + kPieceStart, count);
   if (hooks_->Aborted()) stopped_ = true;
 }
 

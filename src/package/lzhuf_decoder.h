@@ -47,30 +47,34 @@ class LzhufDecoder {
   bool DecodeItem(int32_t compressed_length, int32_t unpacked_length, DecodeHooks& hooks);
 
  private:
+  // Decoded bytes: the 4096 bytes before the current piece (the window that matches copy
+  // from), then the piece, then room for the longest match and a word's overshoot.
+  static constexpr std::size_t kPieceStart = kRingSize;
+  static constexpr std::size_t kPieceEnd = kPieceStart + kDecodePieceSize;
+
   void DecodeStream(int32_t count);
   unsigned DecodeSymbol();
   unsigned DecodeDistance();
+  void CopyMatch(std::size_t distance, std::size_t length);
   void FillBits();
+  void FillBitsByBytes();
   uint8_t FetchByte();
   bool RefillInput();
-  void PutByte(uint8_t byte) {
-    output_[output_pos_++] = byte;
-    if (output_pos_ == kDecodePieceSize) FlushOutput();
-  }
-  void FlushOutput();
+  void DeliverPiece();
+  void FlushOutput(std::size_t count);
 
   LzhufTree tree_;
-  uint8_t ring_[kRingSize];
+  uint16_t path_[kSymbolCount];  // the nodes the last symbol's code went through
+  uint8_t window_[kPieceEnd + kMaxMatch + 8];
   uint8_t input_[kDecodePieceSize];
-  uint8_t output_[kDecodePieceSize];
 
   DecodeHooks* hooks_ = nullptr;
   uint64_t bit_buffer_ = 0;  // bits left-aligned: bit 63 is delivered next
-  unsigned bit_count_ = 0;
-  int64_t input_left_ = 0;  // compressed bytes not yet asked from the hooks
+  unsigned bit_count_ = 0;   // valid bits; those below them are zero or the stream's next ones
+  int64_t input_left_ = 0;   // compressed bytes not yet asked from the hooks
   std::size_t input_pos_ = 0;
   std::size_t input_fill_ = 0;
-  std::size_t output_pos_ = 0;
+  std::size_t output_pos_ = 0;  // index into window_, from kPieceStart on
   bool stopped_ = false;
 };
 

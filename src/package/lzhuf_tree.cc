@@ -21,28 +21,55 @@ void LzhufTree::Init() {
 
 void LzhufTree::Update(unsigned symbol) {
   if (freq_[kRoot] == kMaxRootCount) Rebuild();
-  unsigned node = parent_[symbol + kNodeCount];
-  do {
+  Climb(parent_[symbol + kNodeCount]);
+}
+
+void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbol) {
+  if (freq_[kRoot] == kMaxRootCount) {
+    Update(symbol);  // the rebuild moves every node
+    return;
+  }
+  for (unsigned i = depth; i-- > 0;) {
+    unsigned node = path[i];
     unsigned k = ++freq_[node];
     if (k > freq_[node + 1]) {
-      // Swap the node with the last one of the run it has outgrown.
-      unsigned l = node + 1;
-      while (k > freq_[l + 1]) ++l;
-      freq_[node] = freq_[l];
-      freq_[l] = static_cast<uint16_t>(k);
-
-      unsigned i = child_[node];
-      parent_[i] = static_cast<uint16_t>(l);
-      if (i < kNodeCount) parent_[i + 1] = static_cast<uint16_t>(l);
-      unsigned j = child_[l];
-      child_[l] = static_cast<uint16_t>(i);
-      parent_[j] = static_cast<uint16_t>(node);
-      if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(node);
-      child_[node] = static_cast<uint16_t>(j);
-      node = l;
+      unsigned moved_to = SwapUp(node, k);
+      // A swap within the same parent keeps the climb on the path.
+      unsigned parent = parent_[moved_to];
+      if (i == 0 ? parent != kRoot : parent != path[i - 1]) {
+        Climb(parent);
+        return;
+      }
     }
+  }
+  ++freq_[kRoot];  // the sentinel above it keeps the root in its place
+}
+
+void LzhufTree::Climb(unsigned node) {
+  do {
+    unsigned k = ++freq_[node];
+    if (k > freq_[node + 1]) node = SwapUp(node, k);
     node = parent_[node];
   } while (node != 0);
+}
+
+unsigned LzhufTree::SwapUp(unsigned node, unsigned k) {
+  // Swap the node, whose count has just grown to k, with the last one of the run of its
+  // old count; that node's place is where the grown node now belongs.
+  unsigned l = node + 1;
+  while (k > freq_[l + 1]) ++l;
+  freq_[node] = freq_[l];
+  freq_[l] = static_cast<uint16_t>(k);
+
+  unsigned i = child_[node];
+  parent_[i] = static_cast<uint16_t>(l);
+  if (i < kNodeCount) parent_[i + 1] = static_cast<uint16_t>(l);
+  unsigned j = child_[l];
+  child_[l] = static_cast<uint16_t>(i);
+  parent_[j] = static_cast<uint16_t>(node);
+  if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(node);
+  child_[node] = static_cast<uint16_t>(j);
+  return l;
 }
 
 void LzhufTree::Rebuild() {

@@ -17,6 +17,10 @@ class LzhufTree {
   // Counts one more occurrence of `symbol` and restores the order; when the root count has
   // reached 0x8000, the counts are halved and the tree rebuilt first.
   void Update(unsigned symbol);
+  // The same as Update for the symbol whose leaf a walk from the root has just reached:
+  // `path` holds the `depth` nodes it went through below the root, the leaf's node last.
+  // Most updates swap nothing, and then climb the path without following parent links.
+  void UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbol);
 
   // A child link of kNodeCount or more is the leaf of symbol (link - kNodeCount).
   const uint16_t* children() const { return child_; }
@@ -26,6 +30,8 @@ class LzhufTree {
 
  private:
   void Rebuild();
+  void Climb(unsigned node);
+  unsigned SwapUp(unsigned node, unsigned count);
 
   uint16_t freq_[kNodeCount + 1];  // the last entry is a sentinel above every count
   uint16_t child_[kNodeCount];

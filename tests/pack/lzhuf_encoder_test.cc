@@ -54,28 +54,69 @@ TEST(LzhufEncoderTest, WritesTheCodesOfTheStartingTree) {
   EXPECT_TRUE(LzhufEncode({}).empty());
 }
 
-TEST(LzhufEncoderTest, RoundTripsShapedInputs) {
+struct Mode {
+  const char* name;
+  EncoderOptions options;
+};
+const Mode kModes[] = {
+    {"default", EncoderOptions{}},
+    {"fast", kFastEncoderOptions},
+    {"greedy", {EncoderOptions::Parse::kGreedy, 8}},
+    {"lazy", {EncoderOptions::Parse::kLazy, 32}},
+    {"optimal with short searches", {EncoderOptions::Parse::kOptimal, 2, 8}},
+};
+
+// Random bytes, then a stretch of them repeated exactly `repeat` bytes long after `gap`
+// other bytes: the repeat lies `gap` + `repeat` bytes back.
+Data Repeat(std::size_t repeat, std::size_t gap) {
+  Data data = Random(repeat, 256, 5);
+  Data between = Random(gap, 256, 6);
+  data.insert(data.end(), between.begin(), between.end());
+  Data copy(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(repeat));
+  data.insert(data.end(), copy.begin(), copy.end());
+  data.push_back('!');
+  return data;
+}
+
+TEST(LzhufEncoderTest, EveryModeRoundTripsShapedInputs) {
   struct Case { const char* what; Data data; };
   Data all_bytes(256);
   for (int i = 0; i < 256; ++i) all_bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
   const std::vector<Case> cases = {
+      {"nothing", {}},
       {"one byte", FromText("Z")},
       {"two bytes", FromText("ab")},
       {"spaces matched into the starting ring", FromText("      spaces first      ")},
       {"a run one longer than a match", FromText(std::string(61, 'r'))},
       {"a long run", Data(100000, 0)},
       {"every byte value", all_bytes},
+      {"every byte value twice", [&] { Data d = all_bytes; d.insert(d.end(), all_bytes.begin(), all_bytes.end()); return d; }()},
+      {"a repeat of exactly the longest match", Repeat(60, 100)},
+      {"a repeat one longer than the longest match", Repeat(61, 100)},
+      {"a repeat at the farthest distance", Repeat(40, 4096 - 40)},
+      {"a repeat one beyond the farthest distance", Repeat(40, 4097 - 40)},
       {"repeats just inside the window", Periodic(30000, 4096)},
       {"repeats just outside the window", Periodic(30000, 4097)},
       {"incompressible", Random(70000, 256, 1)},
       {"small alphabet", Random(70000, 3, 2)},
-      // About 40000 symbols per rebuild of the tree at most; this makes several.
-      {"text through several rebuilds", Text(600000)},
+      // About 40000 symbols per rebuild of the tree at most; this makes a few.
+      {"text through rebuilds", Text(300000)},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RoundTrip(c.data), c.data) << c.what;
-    EXPECT_EQ(RoundTrip(c.data, {EncoderOptions::Parse::kGreedy, 8}), c.data) << c.what << ", greedy";
+  for (const Mode& mode : kModes) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(RoundTrip(c.data, mode.options), c.data) << c.what << ", " << mode.name;
+    }
   }
+}
+
+TEST(LzhufEncoderTest, TheDefaultModeCodesTighterThanTheFastOne) {
+  // Text with matches of every length and distance: the parse by cost wins over lazy
+  // matching by a clear margin, and both beat the bytes by far.
+  Data text = Text(300000);
+  std::size_t fast = LzhufEncode(text, kFastEncoderOptions).size();
+  std::size_t tight = LzhufEncode(text).size();
+  EXPECT_LT(tight, fast - fast / 100);
+  EXPECT_LT(fast, text.size() / 3);
 }
 
 TEST(LzhufEncoderTest, RoundTripsASeededSweepOfSizes) {
@@ -88,6 +129,9 @@ TEST(LzhufEncoderTest, RoundTripsASeededSweepOfSizes) {
     Data data = i % 3 == 0 ? Random(size, 1 + random() % 256, random())
                            : (i % 3 == 1 ? Text(size) : Periodic(size, 1 + random() % 5000));
     EXPECT_EQ(RoundTrip(data), data) << "case " << i << ", " << size << " bytes";
+    if (i % 2 == 0) {
+      EXPECT_EQ(RoundTrip(data, kFastEncoderOptions), data) << "case " << i << ", " << size << " bytes, fast";
+    }
     total += size;
   }
   EXPECT_GT(total, std::size_t{2} << 20);

@@ -166,6 +166,37 @@ TEST(PackageImageTest, CommandStreamsFilesPatchesAndTotals) {
   EXPECT_TRUE(c.at_end());
 }
 
+TEST(PackageImageTest, TheNumberOfCompressingThreadsChangesNoByte) {
+  PackageModel model;
+  BlockModel& block = model.blocks.emplace_back();
+  block.title = "A";
+  // Files of different sizes and kinds, more of them than threads, and two with the same
+  // contents.
+  for (int k = 0; k < 9; ++k) {
+    std::string data;
+    for (int i = 0; i < 3000 * k; ++i) data += static_cast<char>((i * (k + 3)) % (k % 2 == 0 ? 7 : 251));
+    block.stream.push_back(PackedFile{"F" + std::to_string(k), 0x20, 0, data, std::nullopt});
+  }
+  block.stream.push_back(PackedFile{"SAME", 0x20, 0, std::get<PackedFile>(block.stream[5]).data, std::nullopt});
+  std::string error;
+  PackageImage one;
+  ASSERT_TRUE(BuildPackageImage(model, one, error, nullptr, {EncoderOptions{}, 1})) << error;
+  for (unsigned threads : {2u, 3u, 16u}) {
+    PackageImage many;
+    ASSERT_TRUE(BuildPackageImage(model, many, error, nullptr, {EncoderOptions{}, threads})) << error;
+    EXPECT_EQ(many.bytes, one.bytes) << threads << " threads";
+  }
+  PackageImage fast;
+  ASSERT_TRUE(BuildPackageImage(model, fast, error, nullptr, {kFastEncoderOptions, 2})) << error;
+  ByteCursor c(fast.bytes);
+  c.Bytes(kEmptyPackageHeader.size() + 48);
+  for (int k = 0; k < 9; ++k) {
+    const std::string& data = std::get<PackedFile>(block.stream[static_cast<std::size_t>(k)]).data;
+    c.Bytes(2 + 9 + 13);
+    EXPECT_EQ(c.CompressedItem(static_cast<int32_t>(data.size())), data) << "file " << k << ", fast";
+  }
+}
+
 TEST(PackageImageTest, RefusesWhatTheLayoutCannotHold) {
   struct Case { const char* what; void (*change)(PackageModel&); const char* message; };
   const std::vector<Case> cases = {

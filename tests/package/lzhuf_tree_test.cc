@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -76,6 +77,32 @@ TEST(LzhufTreeTest, KeepsItsOrderThroughManyRebuilds) {
   for (int i = 0; i < 200000; ++i) tree.Update(skewed(random) % kSymbolCount);
   EXPECT_EQ(TreeFault(tree), "");
   EXPECT_LE(tree.count(kRoot), 0x8000);
+}
+
+TEST(LzhufTreeTest, UpdatingAlongTheWalkedPathEqualsUpdatingFromTheLeaf) {
+  LzhufTree by_leaf, by_path;
+  by_leaf.Init();
+  by_path.Init();
+  std::mt19937 random(11);
+  std::geometric_distribution<unsigned> skewed(0.02);
+  uint16_t path[kSymbolCount];
+  // Through several rebuilds, with runs of equal counts and swaps at every level.
+  for (int i = 0; i < 120000; ++i) {
+    unsigned symbol = (i % 7 == 0 ? random() : skewed(random)) % kSymbolCount;
+    unsigned depth = 0;
+    for (unsigned node = by_path.parents()[symbol + kNodeCount]; node != kRoot; node = by_path.parents()[node]) {
+      path[depth++] = static_cast<uint16_t>(node);
+    }
+    std::reverse(path, path + depth);
+    by_leaf.Update(symbol);
+    by_path.UpdateAlong(path, depth, symbol);
+    if (i % 64 != 0) continue;  // a difference, once there, stays
+    for (unsigned n = 0; n < kNodeCount; ++n) {
+      ASSERT_EQ(by_path.count(n), by_leaf.count(n)) << "node " << n << " after " << i;
+      ASSERT_EQ(by_path.children()[n], by_leaf.children()[n]) << "node " << n << " after " << i;
+    }
+  }
+  EXPECT_EQ(TreeFault(by_path), "");
 }
 
 }  // namespace

@@ -2,63 +2,40 @@
 
 #include <array>
 
-#include "pack/bit_writer.h"
 #include "pack/match_finder.h"
-#include "package/lzhuf_format.h"
-#include "package/lzhuf_tree.h"
+#include "pack/optimal_parse.h"
+#include "pack/symbol_writer.h"
 
 namespace korvant {
 namespace {
 
-struct PrefixCode {
-  uint8_t code = 0, length = 0;
-};
-
-// The prefix code of each upper six bits of a distance: the leading bits shared by the
-// first eight bits of all its decoding table entries.
-constexpr std::array<PrefixCode, 64> MakeDistancePrefixCodes() {
-  std::array<PrefixCode, 64> codes{};
-  for (unsigned index = 256; index-- > 0;) {
-    unsigned length = kDistanceCodeLength[index];
-    codes[kDistanceHigh[index]] = {static_cast<uint8_t>(index >> (8 - length)),
-                                   static_cast<uint8_t>(length)};
-  }
-  return codes;
-}
-constexpr std::array<PrefixCode, 64> kDistancePrefix = MakeDistancePrefixCodes();
-
-// Writes symbols in the adaptive code, updating the tree as the decoder will.
-class SymbolWriter {
+// Whether a match codes shorter than its bytes as literals would, in the adaptive code as
+// it stood a little while ago (looked up again every 4096 positions).
+class MatchWorth {
  public:
-  explicit SymbolWriter(std::vector<uint8_t>& out) : bits_(out) { tree_.Init(); }
-
-  void Literal(uint8_t byte) { Symbol(byte); }
-
-  void Copy(const Match& match) {
-    Symbol(MatchSymbol(match.length));
-    unsigned distance = match.distance - 1;  // the decoder counts from the byte before
-    const PrefixCode& prefix = kDistancePrefix[distance >> 6];
-    bits_.Put((uint32_t{prefix.code} << 6) | (distance & 0x3F), prefix.length + 6u);
+  MatchWorth(const MatchFinder& finder, const SymbolWriter& writer) : finder_(finder), writer_(writer) {
+    writer_.CodeLengths(code_length_);
   }
 
-  void Finish() { bits_.Finish(); }
+  bool operator()(std::size_t position, const Match& match) {
+    if (match.length < kMinMatch) return false;
+    if (position >= looked_up_at_ + 4096) {
+      writer_.CodeLengths(code_length_);
+      looked_up_at_ = position;
+    }
+    unsigned match_cost = code_length_[MatchSymbol(match.length)] + DistanceCost(match.distance);
+    unsigned literal_cost = 0;
+    for (unsigned k = 0; k < match.length && literal_cost <= match_cost; ++k) {
+      literal_cost += code_length_[finder_.at(position + k)];
+    }
+    return match_cost < literal_cost;
+  }
 
  private:
-  void Symbol(unsigned symbol) {
-    // Walk from the leaf up; a node's bit is whether it is the second child (odd index).
-    const uint16_t* parent = tree_.parents();
-    uint32_t code = 0;
-    unsigned length = 0;
-    for (unsigned node = parent[symbol + kNodeCount]; node != kRoot; node = parent[node]) {
-      code |= uint32_t{node & 1u} << length;
-      ++length;
-    }
-    bits_.Put(code, length);
-    tree_.Update(symbol);
-  }
-
-  LzhufTree tree_;
-  BitWriter bits_;
+  const MatchFinder& finder_;
+  const SymbolWriter& writer_;
+  std::array<uint8_t, kSymbolCount> code_length_;
+  std::size_t looked_up_at_ = 0;
 };
 
 }  // namespace
@@ -69,14 +46,20 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
   out.reserve(input.size() / 2 + 16);
   SymbolWriter writer(out);
   MatchFinder finder(input, options.max_chain);
+  if (options.parse == EncoderOptions::Parse::kOptimal) {
+    WriteOptimalParse(finder, writer, options.nice_length);
+    writer.Finish();
+    return out;
+  }
   const std::size_t end = input.size();
   const bool lazy = options.parse == EncoderOptions::Parse::kLazy;
 
+  MatchWorth worth(finder, writer);
   std::size_t position = 0;
   Match current = finder.Find(0);
   finder.Insert(0);
   while (position < end) {
-    if (current.length < kMinMatch) {
+    if (!worth(position, current)) {
       writer.Literal(finder.at(position));
       if (++position < end) {
         current = finder.Find(position);
@@ -89,7 +72,7 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
       Match next = finder.Find(position + 1, current.length);
       finder.Insert(position + 1);
       ++inserted_up_to;
-      if (next.length > 0) {
+      if (next.length > 0 && worth(position + 1, next)) {
         writer.Literal(finder.at(position));
         ++position;
         current = next;

@@ -5,17 +5,28 @@
 #include <span>
 #include <vector>
 
+#include "package/lzhuf_format.h"
+
 namespace korvant {
 
 struct EncoderOptions {
   enum class Parse {
-    kGreedy,  // always the longest match at the current position
-    kLazy,    // a literal first when the next position has a longer match
+    kGreedy,   // the longest match at the current position
+    kLazy,     // a literal first when the next position has a longer match
+    kOptimal,  // the cheapest literals and matches in the adaptive code
   };
-  Parse parse = Parse::kLazy;
+  // Greedy and lazy take a match only where it codes shorter than its bytes would as
+  // literals.
+  Parse parse = Parse::kOptimal;
   // How many earlier positions one match search looks at, at most.
-  unsigned max_chain = 32;
+  unsigned max_chain = 64;
+  // The optimal parse takes a match of this length or more without weighing the positions
+  // it covers.
+  unsigned nice_length = kMaxMatch;
 };
+
+// The packer's fast mode: lazy matching over short searches.
+inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy, 48, kMaxMatch};
 
 // Compresses `input`; an empty input gives an empty stream.
 std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options = {});

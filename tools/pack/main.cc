@@ -29,7 +29,7 @@ constexpr int kExitUsage = 2;
 
 // The synopsis is the manual page's, word for word.
 constexpr char kSynopsis[] =
-    "usage: korvant-pack build [--quiet] [--output DIR] MANIFEST\n"
+    "usage: korvant-pack build [--quiet] [--output DIR] [--fast] [-j N] MANIFEST\n"
     "       korvant-pack list PACKAGE\n"
     "       korvant-pack verify PACKAGE\n"
     "       korvant-pack extract PACKAGE DIR\n"
@@ -40,6 +40,9 @@ constexpr char kDetails[] =
     "           of the manifest into DIR (the current directory by default)\n"
     "           -o, --output DIR  where the files go\n"
     "           -q, --quiet       no progress, no list of the files, no summary\n"
+    "           --fast            compresses several times as fast, a little less tightly\n"
+    "           -j, --jobs N      compresses on N threads (default: all cores); the\n"
+    "                             package is the same byte for byte whatever N\n"
     "  list     prints the package header, the blocks and their files\n"
     "  verify   decodes everything, checks the block catalogue against the package\n"
     "           and reports the first damage with its place\n"
@@ -67,14 +70,28 @@ std::optional<int> TopLevelOption(int argc, char** argv) {
   return std::nullopt;
 }
 
+// A thread count of 1 to 1024.
+bool ParseThreads(const std::string& text, unsigned& threads) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  threads = static_cast<unsigned>(std::stoul(text));
+  return threads >= 1 && threads <= 1024;
+}
+
 int Build(const std::vector<std::string>& args) {
   auto started = std::chrono::steady_clock::now();
   std::string manifest;
   fs::path output = ".";
   bool quiet = false;
+  CompressionOptions compression;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--quiet" || args[i] == "-q") {
       quiet = true;
+    } else if (args[i] == "--fast") {
+      compression.encoder = kFastEncoderOptions;
+    } else if ((args[i] == "-j" || args[i] == "--jobs") && i + 1 < args.size()) {
+      if (!ParseThreads(args[++i], compression.threads)) return Usage();
+    } else if (args[i].rfind("-j", 0) == 0 && args[i].size() > 2) {
+      if (!ParseThreads(args[i].substr(2), compression.threads)) return Usage();
     } else if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
       output = args[++i];
     } else if (args[i].rfind("--output=", 0) == 0) {
@@ -98,7 +115,7 @@ int Build(const std::vector<std::string>& args) {
   std::string error;
   std::vector<fs::path> written;
   BuildProgress progress(model, !quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr);
-  bool ok = WritePackage(model, output, error, &written, &progress);
+  bool ok = WritePackage(model, output, error, &written, &progress, compression);
   progress.Finish();
   if (!ok) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());

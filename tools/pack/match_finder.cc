@@ -54,10 +54,22 @@ void MatchFinder::Insert(std::size_t position) { InsertIndex(position + kRingSta
 
 Match MatchFinder::Find(std::size_t position, unsigned longer_than) const {
   Match best;
+  Search(position, longer_than, [&](const Match& match) { best = match; });
+  return best;
+}
+
+std::size_t MatchFinder::FindAll(std::size_t position, Match* matches) const {
+  std::size_t count = 0;
+  Search(position, 0, [&](const Match& match) { matches[count++] = match; });
+  return count;
+}
+
+template <typename OnLonger>
+void MatchFinder::Search(std::size_t position, unsigned longer_than, OnLonger on_longer) const {
   std::size_t index = position + kRingStart;
-  if (index + kMinMatch > end_) return best;
+  if (index + kMinMatch > end_) return;
   unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end_ - index));
-  if (longer_than >= limit) return best;
+  if (longer_than >= limit) return;
   // The window reaches 4096 bytes back; the starting spaces begin at index 0.
   int64_t oldest = static_cast<int64_t>(index) - kRingSize;
   const uint8_t* here = buffer_.data() + index;
@@ -70,8 +82,7 @@ Match MatchFinder::Find(std::size_t position, unsigned longer_than) const {
       unsigned length = CommonLength(there, here, limit);
       if (length > best_length) {
         best_length = length;
-        best.length = length;
-        best.distance = static_cast<unsigned>(index - static_cast<std::size_t>(candidate));
+        on_longer(Match{length, static_cast<unsigned>(index - static_cast<std::size_t>(candidate))});
         if (length == limit) break;
       }
     }
@@ -80,7 +91,6 @@ Match MatchFinder::Find(std::size_t position, unsigned longer_than) const {
     if (next >= candidate) break;
     candidate = next;
   }
-  return best;
 }
 
 }  // namespace korvant

@@ -29,6 +29,10 @@ class MatchFinder {
   // the positions inserted before it; at most kMaxMatch and never past the end. Only a match
   // longer than `longer_than` counts.
   Match Find(std::size_t position, unsigned longer_than = 0) const;
+  // Every match worth weighing at `position`, into `matches`: the nearest candidate of at
+  // least kMinMatch bytes, then each time a farther one is longer, the farther one. Lengths
+  // and distances rise along the list. Returns how many there are.
+  std::size_t FindAll(std::size_t position, Match* matches) const;
   // Makes `position` available to later searches. Positions are inserted in order.
   void Insert(std::size_t position);
 
@@ -36,6 +40,10 @@ class MatchFinder {
   static constexpr unsigned kHashBits = 15;
   unsigned HashAt(std::size_t index) const;
   void InsertIndex(std::size_t index);
+  // Walks the candidates from the nearest on and calls `on_longer` with each match longer
+  // than all before it (and than `longer_than`).
+  template <typename OnLonger>
+  void Search(std::size_t position, unsigned longer_than, OnLonger on_longer) const;
 
   std::vector<uint8_t> buffer_;  // the starting spaces, the data, then 8 bytes of padding
   std::size_t end_;              // index just past the data

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include "pack/layout_writer.h"
 #include "pack/lzhuf_encoder.h"
@@ -17,12 +18,14 @@ bool AtLeastVersion310(const std::string& version) {
 
 class ImageBuilder {
  public:
-  ImageBuilder(PackageImage& image, std::string& error, PackObserver* observer)
-      : image_(image), out_(image.bytes), error_(error), observer_(observer) {}
+  ImageBuilder(PackageImage& image, std::string& error, PackObserver* observer,
+               const CompressionOptions& compression)
+      : image_(image), out_(image.bytes), error_(error), observer_(observer), compression_(compression) {}
 
   bool Package(const PackageModel& model);
 
  private:
+  void CompressFiles(const PackageModel& model);
   bool Fail(const std::string& message) {
     error_ = (where_.empty() ? "" : where_ + ": ") + message;
     return false;
@@ -50,7 +53,21 @@ class ImageBuilder {
   std::string& error_;
   PackObserver* observer_;
   std::string where_;
+  const CompressionOptions& compression_;
+  // The streams of the files, compressed ahead, by the address of their data.
+  std::unordered_map<const char*, std::vector<uint8_t>> compressed_;
 };
+
+void ImageBuilder::CompressFiles(const PackageModel& model) {
+  std::vector<std::string_view> items;
+  for (const BlockModel& block : model.blocks) {
+    for (const StreamCommand& command : block.stream) {
+      if (auto* file = std::get_if<PackedFile>(&command)) items.push_back(file->data);
+    }
+  }
+  std::vector<std::vector<uint8_t>> streams = CompressAll(items, compression_, observer_);
+  for (std::size_t k = 0; k < items.size(); ++k) compressed_[items[k].data()] = std::move(streams[k]);
+}
 
 bool ImageBuilder::Package(const PackageModel& model) {
   if (model.version.size() != 4) return Fail("the version must have 4 characters");
@@ -65,6 +82,7 @@ bool ImageBuilder::Package(const PackageModel& model) {
     overall_total += size;
   }
   if (!model.overall_total && overall_total > INT32_MAX) return Fail("the package is too large");
+  CompressFiles(model);
   if (!Header(model, model.overall_total.value_or(overall_total))) return false;
 
   bool new_layout = AtLeastVersion310(model.version);
@@ -177,7 +195,6 @@ bool ImageBuilder::File(const PackedFile& file) {
 
   int64_t begin;
   if (!CompressedItem(file.data, begin)) return Fail(what + " is too large");
-  if (observer_ != nullptr) observer_->FilePacked(static_cast<int64_t>(file.data.size()));
   int64_t end = out_.size();
   CutRange(begin + 1, end - 1);
   image_.skipped_ranges.push_back({begin, end, what});
@@ -231,7 +248,13 @@ bool ImageBuilder::HelpSource(const korvant::HelpSource& help) {
 }
 
 bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
-  std::vector<uint8_t> stream = LzhufEncode(AsBytes(data));
+  std::vector<uint8_t> stream;
+  if (auto found = compressed_.find(data.data()); found != compressed_.end()) {
+    stream = std::move(found->second);
+    compressed_.erase(found);
+  } else {
+    stream = LzhufEncode(AsBytes(data), compression_.encoder);
+  }
   if (stream.size() > INT32_MAX) return false;
   out_.Long(static_cast<int32_t>(stream.size()));
   begin = out_.size();
@@ -244,9 +267,9 @@ bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
 int64_t ProgressSize(int64_t file_length) { return (file_length / 4096 + 1) * 4096; }
 
 bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error,
-                       PackObserver* observer) {
+                       PackObserver* observer, const CompressionOptions& compression) {
   image = PackageImage{};
-  return ImageBuilder(image, error, observer).Package(model);
+  return ImageBuilder(image, error, observer, compression).Package(model);
 }
 
 }  // namespace korvant

@@ -8,6 +8,7 @@
 
 #include "pack/pack_observer.h"
 #include "pack/package_model.h"
+#include "pack/parallel_compress.h"
 
 namespace korvant {
 
@@ -51,8 +52,9 @@ int64_t ProgressSize(int64_t file_length);
 // not fit its encoding: a version that is not 4 bytes, a string over 255 bytes, a file name
 // over 12, a text, blob, list or patch over 65535 bytes or entries, a background picture that
 // is not 80 x 23 cells, a field of version 3.10 in an older package, a total beyond 32 bits.
-// `observer`, when given, hears of every file packed.
+// `observer`, when given, hears of every file packed. The files are compressed first, on
+// the threads that `compression` asks for; the image is the same whatever their number.
 bool BuildPackageImage(const PackageModel& model, PackageImage& image, std::string& error,
-                       PackObserver* observer = nullptr);
+                       PackObserver* observer = nullptr, const CompressionOptions& compression = {});
 
 }  // namespace korvant

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 #include "pack/catalogue_builder.h"
 #include "pack/package_image.h"
@@ -52,27 +53,32 @@ std::string CatalogueFileName(const std::string& first_volume) {
 }
 
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written, PackObserver* observer) {
+                  std::vector<std::filesystem::path>* written, PackObserver* observer,
+                  const CompressionOptions& compression) {
   if (!IsPlainDosName(model.file_name)) {
     error = "the package name " + Cp852ToUtf8(model.file_name) + " is no DOS file name (8 + 3 characters)";
     return false;
   }
   PackageImage image;
   std::vector<int64_t> ends;
-  if (!BuildPackageImage(model, image, error, observer) || !PlanVolumes(image, model.volume_size, ends, error)) return false;
+  if (!BuildPackageImage(model, image, error, observer, compression) ||
+      !PlanVolumes(image, model.volume_size, ends, error)) {
+    return false;
+  }
 
-  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  // The volumes are written straight from the image, not copied out of it.
+  std::vector<std::pair<std::filesystem::path, std::string_view>> files;
   std::vector<std::string> names = VolumeFileNames(model.file_name, static_cast<int>(ends.size()));
   int64_t start = 0;
   for (std::size_t k = 0; k < ends.size(); ++k) {
-    files.emplace_back(directory / names[k], image.bytes.substr(static_cast<std::size_t>(start),
-                                                                static_cast<std::size_t>(ends[k] - start)));
+    files.emplace_back(directory / names[k], std::string_view(image.bytes).substr(static_cast<std::size_t>(start),
+                                                                                  static_cast<std::size_t>(ends[k] - start)));
     start = ends[k];
   }
+  std::string catalogue;
   if (model.write_catalogue) {
-    std::string catalogue;
     if (!BuildCatalogue(model, image, ends, catalogue, error)) return false;
-    files.emplace_back(directory / CatalogueFileName(model.file_name), std::move(catalogue));
+    files.emplace_back(directory / CatalogueFileName(model.file_name), catalogue);
   }
   for (const auto& [path, bytes] : files) {
     if (!WriteFile(path, bytes, error)) return false;

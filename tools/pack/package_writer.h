@@ -7,6 +7,7 @@
 
 #include "pack/pack_observer.h"
 #include "pack/package_model.h"
+#include "pack/parallel_compress.h"
 
 namespace korvant {
 
@@ -23,6 +24,7 @@ std::string CatalogueFileName(const std::string& first_volume);
 // given, receives the paths of the written files in order; `observer` hears of every file
 // packed.
 bool WritePackage(const PackageModel& model, const std::filesystem::path& directory, std::string& error,
-                  std::vector<std::filesystem::path>* written = nullptr, PackObserver* observer = nullptr);
+                  std::vector<std::filesystem::path>* written = nullptr, PackObserver* observer = nullptr,
+                  const CompressionOptions& compression = {});
 
 }  // namespace korvant

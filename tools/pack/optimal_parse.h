@@ -1,0 +1,15 @@
+#pragma once
+// The packer's default parse: over each stretch of the input, the sequence of literals and
+// matches whose codes are shortest in the adaptive code as it stands at the stretch's
+// start (a shortest path over the positions), then written, which moves the code on.
+
+#include "pack/match_finder.h"
+#include "pack/symbol_writer.h"
+
+namespace korvant {
+
+// Parses and writes all of the finder's data. A match of `nice_length` bytes or more is
+// trusted: the positions it covers are not searched for matches of their own.
+void WriteOptimalParse(MatchFinder& finder, SymbolWriter& writer, unsigned nice_length);
+
+}  // namespace korvant

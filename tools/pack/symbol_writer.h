@@ -1,0 +1,42 @@
+#pragma once
+// Writes the symbols of an LZHUF stream: literals and match lengths in the adaptive code,
+// match distances in their fixed code, updating the tree after every symbol as the decoder
+// will. Also tells what each symbol costs in bits at the moment, for choosing between
+// matches.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pack/bit_writer.h"
+#include "pack/match_finder.h"
+#include "package/lzhuf_format.h"
+#include "package/lzhuf_tree.h"
+
+namespace korvant {
+
+// The length in bits of the code of a match distance (1..4096).
+unsigned DistanceCost(unsigned distance);
+
+class SymbolWriter {
+ public:
+  explicit SymbolWriter(std::vector<uint8_t>& out) : bits_(out) { tree_.Init(); }
+
+  void Literal(uint8_t byte) { Symbol(byte); }
+  void Copy(const Match& match);
+  void Finish() { bits_.Finish(); }
+
+  // The current code length of every symbol.
+  void CodeLengths(std::array<uint8_t, kSymbolCount>& lengths) const;
+  // How often each symbol has been counted (with the halvings of the tree).
+  void Counts(std::array<uint32_t, kSymbolCount>& counts) const;
+
+ private:
+  void Symbol(unsigned symbol);
+
+  LzhufTree tree_;
+  BitWriter bits_;
+  uint16_t path_[kSymbolCount];
+};
+
+}  // namespace korvant
