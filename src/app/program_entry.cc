@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <new>
 
 #include "app/startup_sequence.h"
 #include "platform/dos/program_location.h"
@@ -14,6 +16,9 @@
 
 namespace korvant {
 namespace {
+
+// An exception that should never have reached the program entry (sysexits' EX_SOFTWARE).
+constexpr int kInternalError = 70;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "korvant: %s\nTry 'korvant --help'.\n", message.c_str());
@@ -85,6 +90,13 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   } catch (const ProgramExit& exit) {
     std::printf("%s\n", exit.line().c_str());
     exit_code = exit.code();
+  } catch (const std::bad_alloc&) {
+    // Out of memory is the heap overflow of the run-time library; the report needs no memory.
+    std::fputs("Runtime error 203: heap overflow\n", stderr);
+    exit_code = kRtHeapOverflow;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvant: internal error: %s\n", error.what());
+    exit_code = kInternalError;
   }
   WriteFinalDir(installer, split.options.final_dir_file);
   return exit_code;

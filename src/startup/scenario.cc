@@ -1,5 +1,6 @@
 #include "startup/scenario.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/fatal_error.h"
@@ -72,10 +73,43 @@ StringList SplitFileList(std::string_view line) {
   return items;
 }
 
-void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
+// Every section and every item is an object of its own, so a file of nothing but headers or
+// commas would take tens of bytes of memory per byte of the file. The index may take a few
+// bytes per byte, more than any real scenario needs; past that the scenario is a heap
+// overflow, as it would be on a small machine.
+class IndexBudget {
+ public:
+  IndexBudget(int64_t file_size, std::string_view name)
+      : limit_(kBytesPerFileByte * static_cast<std::size_t>(std::max<int64_t>(file_size, 0)) + kSlack),
+        name_(name) {}
+
+  void SpendOn(const NamedEntry& entry) { Spend(kGrowth * sizeof(NamedEntry) + HeapBytes(entry.name.str())); }
+  void SpendOn(const NameItem& item) { Spend(kGrowth * sizeof(NameItem) + HeapBytes(item.str())); }
+  void SpendOnDir(const NamedEntry& entry) { Spend(HeapBytes(entry.dir.str())); }
+
+ private:
+  static constexpr std::size_t kBytesPerFileByte = 8;
+  static constexpr std::size_t kSlack = 1 << 20;
+  static constexpr std::size_t kGrowth = 2;  // a growing list holds up to twice its entries
+
+  static std::size_t HeapBytes(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 17 : 0;  // beyond the short-string buffer
+  }
+  void Spend(std::size_t bytes) {
+    used_ += bytes;
+    if (used_ > limit_) ThrowFatal(kRtHeapOverflow, "heap overflow", std::string(name_));
+  }
+
+  std::size_t limit_;
+  std::size_t used_ = 0;
+  std::string_view name_;
+};
+
+void AddFileListLine(std::string_view upper_line, NamedEntry& section, IndexBudget& budget) {
   std::string line = TrimRight(',', Trim(upper_line));
   if (line.empty() || line.find("#D") != std::string::npos) return;
   StringList items = SplitFileList(line);
+  for (const NameItem& item : items) budget.SpendOn(item);
   if (!section.items) section.items.emplace();
   section.items->insert(section.items->end(), items.begin(), items.end());
 }
@@ -87,18 +121,21 @@ void AddFileListLine(std::string_view upper_line, NamedEntry& section) {
 ScenarioIndex ReadScenario(DosFile& file, std::string_view name) {
   ScenarioIndex index;
   ScenarioLineReader reader(file, name);
+  IndexBudget budget(file.Size(), name);
   std::string line;
   while (reader.ReadLine(line)) {
     std::string upper = UpperCase(line);
     std::string lead = TrimLeft(' ', upper);
     if (StartsWith(lead, "[")) {
       index.emplace_back(SectionName(lead), reader.position());
+      budget.SpendOn(index.back());
     } else if (index.empty()) {
       // Lines before the first section belong to none and are not used.
     } else if (StartsWith(lead, "#D")) {
       index.back().dir = Trim(std::string_view(lead).substr(2));
+      budget.SpendOnDir(index.back());
     } else if (!StartsWith(lead, "//")) {
-      AddFileListLine(upper, index.back());
+      AddFileListLine(upper, index.back(), budget);
     }
   }
   return index;

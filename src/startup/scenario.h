@@ -33,7 +33,8 @@ struct LoadedScenario {
 
 // Reads the scenario `scenario_name` (empty: none). The file is opened read-only, so that
 // it can be read from write-protected media; an input/output error while reading it ends
-// the program with the run-time error for a failed read.
+// the program with the run-time error for a failed read, and an index that would take more
+// than a few bytes of memory per byte of the file with run-time error 203 (heap overflow).
 LoadedScenario LoadScenario(DosServices& dos, std::string_view program_dir,
                             std::string_view scenario_name);
 

@@ -64,5 +64,30 @@ TEST_F(TerminalShellTest, RunTimeErrorInTheHeaderLeavesTheTerminalRestored) {
   EXPECT_NE(tmux.Capture().find("Runtime error 100: "), std::string::npos) << tmux.Capture();
 }
 
+// Running out of memory in the middle of the start-up (a large scenario in a memory limit)
+// is run-time error 203 on a restored terminal. The sanitizers' allocator ends the program
+// on its own instead of reporting the failure, so only a build without them can show it.
+TEST_F(TerminalShellTest, OutOfMemoryIsRunTimeError203WithTheTerminalRestored) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the program itself when memory runs out";
+#endif
+  InstallerDist dist;
+  dist.Pack(PackageWithHelp());
+  std::string scenario;
+  std::string line;
+  for (int i = 0; i < 18; ++i) line += "FILE" + std::to_string(1000 + i) + ".EXE, ";
+  line += "\r\n";
+  for (int section = 0; scenario.size() < (48u << 20); ++section) {
+    scenario += "[S" + std::to_string(section) + "]\r\n";
+    for (int i = 0; i < 100; ++i) scenario += line;
+  }
+  dist.Write("BIG.SCE", scenario);
+  std::vector<std::string> args{"--as=" + std::to_string(128 << 20), dist.program().string()};
+  for (const std::string& arg : dist.Arguments({"/SCE:BIG.SCE"})) args.push_back(arg);
+  TmuxSession tmux("prlimit", args);
+  ExpectTerminalRestored(tmux, "EXIT=203");
+  EXPECT_NE(tmux.Capture().find("Runtime error 203: heap overflow"), std::string::npos) << tmux.Capture();
+}
+
 }  // namespace
 }  // namespace korvant

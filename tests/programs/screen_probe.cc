@@ -1,11 +1,13 @@
 // A test program for the screen as the installer uses it: shows a message box with a text
 // and ends with the box's result as its exit code.
 //
-//   korvant_screen_probe [--input-script=FILE] [--dump-screen=FILE] box|fatal TEXT
+//   korvant_screen_probe [--input-script=FILE] [--dump-screen=FILE] box|fatal|uncaught TEXT
 //
-// "fatal" ends the program with a run-time error after the box is closed. TEXT is UTF-8.
+// "fatal" ends the program with a run-time error after the box is closed, "uncaught" with
+// an exception that nobody catches. TEXT is UTF-8.
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,8 @@ int main(int argc, char** argv) {
       args.push_back(arg);
     }
   }
-  if (args.size() != 2 || (args[0] != "box" && args[0] != "fatal")) {
-    std::fprintf(stderr, "usage: korvant_screen_probe [--input-script=FILE] [--dump-screen=FILE] box|fatal TEXT\n");
+  if (args.size() != 2 || (args[0] != "box" && args[0] != "fatal" && args[0] != "uncaught")) {
+    std::fprintf(stderr, "usage: korvant_screen_probe [--input-script=FILE] [--dump-screen=FILE] box|fatal|uncaught TEXT\n");
     return 2;
   }
   std::string text = Utf8ToCp852(args[1]).value_or("?");
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
       UiContext ui{app, messages};
       uint16_t result = ShowMessageBox(ui, "Probe", text, mbOK | mbCancel);
       if (args[0] == "fatal") ThrowFatal(kRtDiskRead, "Disk read error", "SETUP2.PAK");
+      if (args[0] == "uncaught") throw std::logic_error("nobody catches this");
       return static_cast<int>(result);
     });
   } catch (const FatalError& error) {

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator counts what it hands out (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "platform/fatal_error.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -164,6 +171,52 @@ TEST_F(ScenarioTest, BadInputStaysWithinTheRules) {
       if (entry.items) {
         EXPECT_FALSE(entry.items->empty());
       }
+    }
+  }
+}
+
+// Bytes the allocator hands out now.
+std::size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The index takes a few bytes per byte of a real scenario; a file made of headers or commas
+// only, which would take tens of bytes per byte, is a heap overflow instead.
+TEST_F(ScenarioTest, TheIndexStaysWithinAFewBytesPerByteOfTheFile) {
+  std::string line;
+  for (int i = 0; i < 18; ++i) line += "FILE" + std::to_string(1000 + i) + ".EXE, ";
+  std::string real;
+  for (int section = 0; real.size() < (1u << 20); ++section) {
+    real += "[S" + std::to_string(section) + "]\r\n#D C:\\PROGRAMS\\S" + std::to_string(section) + "\r\n";
+    for (int i = 0; i < 20; ++i) real += line + "\r\n";
+  }
+  Write("a/T.SCE", real);
+  std::size_t before = AllocatedBytes();
+  LoadedScenario scenario = Load("T.SCE");
+  std::size_t used = AllocatedBytes() - before;
+  ASSERT_TRUE(scenario.index);
+  EXPECT_EQ(scenario.index->back().items->size(), 20u * 18u);
+  EXPECT_LE(used, 6 * real.size()) << used << " bytes for " << real.size();
+
+  std::string headers, dense = "[S]\n";
+  while (headers.size() < (256u << 10)) headers += "[S]\n";
+  while (dense.size() < (256u << 10)) {
+    for (int i = 0; i < 127; ++i) dense += "A,";
+    dense += "A\n";
+  }
+  for (const std::string& file : {headers, dense}) {
+    Write("a/T.SCE", file);
+    try {
+      Load("T.SCE");
+      FAIL() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), kRtHeapOverflow);
+      EXPECT_EQ(error.file(), "A:\\T.SCE");
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,13 @@ namespace korvant {
 
 class DosFile {
  public:
+  // A file opened for reading only reads ahead through a buffer, since the package is read a
+  // field at a time, and is taken to keep its size while it is open; one opened for writing
+  // reads and writes straight through.
+  enum class Access { kReadOnly, kReadWrite };
+
   DosFile() = default;
-  DosFile(int fd, std::string host_path);
+  DosFile(int fd, std::string host_path, Access access = Access::kReadWrite);
   DosFile(DosFile&& other) noexcept;
   DosFile& operator=(DosFile&& other) noexcept;
   DosFile(const DosFile&) = delete;
@@ -41,10 +47,18 @@ class DosFile {
 
  private:
   bool Fail(int err);
+  int32_t ReadThrough(char* out, int32_t count);
+  // Puts the descriptor where the reader stands and forgets what was read ahead.
+  bool DropReadAhead();
 
   int fd_ = -1;
   int error_ = 0;
   std::string host_path_;
+  std::unique_ptr<char[]> read_ahead_;  // only for files opened for reading only
+  int32_t ahead_size_ = 0;  // bytes in read_ahead_
+  int32_t ahead_used_ = 0;  // of them handed out
+  int64_t fd_position_ = -1;  // where the descriptor stands, kept for read-ahead files
+  int64_t known_size_ = -1;   // a file opened for reading only keeps its size while open
 };
 
 // Reads text lines ending in CR LF (a lone CR or LF ends a line too; the byte 26 ends the

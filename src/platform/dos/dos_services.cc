@@ -25,28 +25,6 @@ bool StatPath(const std::filesystem::path& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` whose name equals `dos_name` without regard to case, as the host
-// spells it; nullopt when there is none.
-std::optional<std::string> FindEntryIgnoringCase(const std::filesystem::path& dir,
-                                                 const std::string& dos_name,
-                                                 const std::string& host_name) {
-  struct stat st {};
-  if (::lstat((dir / host_name).c_str(), &st) == 0) return host_name;
-  DIR* handle = ::opendir(dir.c_str());
-  if (handle == nullptr) return std::nullopt;
-  std::string wanted = UpperCase(dos_name);
-  std::optional<std::string> found;
-  while (dirent* entry = ::readdir(handle)) {
-    std::optional<std::string> name = Utf8ToCp852(entry->d_name);
-    if (name && UpperCase(*name) == wanted) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(handle);
-  return found;
-}
-
 uint8_t ReadXattrBits(const std::filesystem::path& path) {
   char value[64] = {};
   ssize_t n = ::getxattr(path.c_str(), kDosAttribXattr, value, sizeof value - 1);
@@ -94,7 +72,19 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
   return MatchField(pattern_base, name_base) && MatchField(pattern_ext, name_ext);
 }
 
-DosServices::DosServices(DriveMap drives) : drives_(std::move(drives)) {}
+DosServices::DosServices(DriveMap drives, FolderNames::Mode lookup)
+    : drives_(std::move(drives)), folder_names_(std::make_unique<FolderNames>(lookup)) {}
+
+DosServices::~DosServices() = default;
+
+std::optional<std::string> DosServices::FindEntryIgnoringCase(const std::filesystem::path& dir,
+                                                              const struct stat& dir_stat,
+                                                              const std::string& dos_name,
+                                                              const std::string& host_name) {
+  struct stat st {};
+  if (::lstat((dir / host_name).c_str(), &st) == 0) return host_name;
+  return folder_names_->Find(dir.string(), dir_stat, UpperCase(dos_name));
+}
 
 bool DosServices::Fail(int dos_error) {
   last_error_ = dos_error;
@@ -119,19 +109,44 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
     Fail(kDosInvalidDrive);
     return std::nullopt;
   }
-  Resolved resolved{*root, false, true};
-  struct stat st {};
-  bool directory_exists = StatPath(*root, st) && S_ISDIR(st.st_mode);
-  resolved.exists = directory_exists;
+  Resolved resolved{*root, false, false, {}};
   for (const std::string& component : path.components) {
     if (!IsValidDosName(component)) {
       Fail(kDosPathNotFound);
       return std::nullopt;
     }
+    resolved.host /= Cp852ToUtf8(component);
+  }
+  // Most paths name existing entries as the host spells them, or a new entry in such a
+  // folder: one or two stats settle them. Only the rest is looked up component by component.
+  if (StatPath(resolved.host, resolved.st)) {
+    resolved.exists = resolved.parent_exists = true;
+    return resolved;
+  }
+  if (path.components.empty()) return resolved;
+  std::filesystem::path parent = resolved.host.parent_path();
+  struct stat parent_st {};
+  if (!StatPath(parent, parent_st) || !S_ISDIR(parent_st.st_mode)) return ResolveEachComponent(*root, path);
+  resolved.parent_exists = true;
+  if (auto existing = folder_names_->Find(parent.string(), parent_st, UpperCase(path.components.back()))) {
+    resolved.host = parent / *existing;
+    resolved.exists = StatPath(resolved.host, resolved.st);
+  }
+  return resolved;
+}
+
+DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::path& root,
+                                                        const DosPath& path) {
+  Resolved resolved{root, false, true, {}};
+  struct stat& st = resolved.st;
+  bool directory_exists = StatPath(root, st) && S_ISDIR(st.st_mode);
+  resolved.exists = directory_exists;
+  for (const std::string& component : path.components) {
     std::string host_name = Cp852ToUtf8(component);
     resolved.parent_exists = directory_exists;
     if (directory_exists) {
-      if (auto existing = FindEntryIgnoringCase(resolved.host, component, host_name)) {
+      // `st` is still the stat of the folder the component is looked up in.
+      if (auto existing = FindEntryIgnoringCase(resolved.host, st, component, host_name)) {
         host_name = *existing;
       }
     }
@@ -145,8 +160,7 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
 std::optional<DosServices::Resolved> DosServices::ResolveExistingDir(std::string_view dos_path) {
   auto resolved = Resolve(dos_path);
   if (!resolved) return std::nullopt;
-  struct stat st {};
-  if (!resolved->exists || !StatPath(resolved->host, st) || !S_ISDIR(st.st_mode)) {
+  if (!resolved->exists || !S_ISDIR(resolved->st.st_mode)) {
     Fail(kDosPathNotFound);
     return std::nullopt;
   }
@@ -189,9 +203,12 @@ std::optional<std::string> DosServices::DosPathOf(const std::filesystem::path& h
   return best;
 }
 
-bool DosServices::IsReadOnlyFile(const std::filesystem::path& host) const {
-  struct stat st {};
-  return StatPath(host, st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+bool DosServices::IsReadOnlyFile(const Resolved& target) {
+  return target.exists && S_ISREG(target.st.st_mode) && !(target.st.st_mode & S_IWUSR);
+}
+
+bool DosServices::IsDirectory(const Resolved& target) {
+  return target.exists && S_ISDIR(target.st.st_mode);
 }
 
 DosFile DosServices::Open(std::string_view path, OpenMode mode) {
@@ -201,22 +218,22 @@ DosFile DosServices::Open(std::string_view path, OpenMode mode) {
     Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
     return DosFile();
   }
-  struct stat st {};
-  if (StatPath(target->host, st) && S_ISDIR(st.st_mode)) {
+  if (IsDirectory(*target)) {
     Fail(kDosAccessDenied);
     return DosFile();
   }
   // Root may write to any file; a read-only file must refuse writing all the same.
-  if (mode == OpenMode::kReadWrite && IsReadOnlyFile(target->host)) {
+  if (mode == OpenMode::kReadWrite && IsReadOnlyFile(*target)) {
     Fail(kDosAccessDenied);
     return DosFile();
   }
-  int fd = ::open(target->host.c_str(), (mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  bool read_only = mode == OpenMode::kReadOnly;
+  int fd = ::open(target->host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) {
     FailErrno(errno, *target);
     return DosFile();
   }
-  return DosFile(fd, target->host.string());
+  return DosFile(fd, target->host.string(), read_only ? DosFile::Access::kReadOnly : DosFile::Access::kReadWrite);
 }
 
 DosFile DosServices::Create(std::string_view path) {
@@ -226,9 +243,7 @@ DosFile DosServices::Create(std::string_view path) {
     Fail(kDosPathNotFound);
     return DosFile();
   }
-  struct stat st {};
-  if (target->exists && ((StatPath(target->host, st) && S_ISDIR(st.st_mode)) ||
-                         IsReadOnlyFile(target->host))) {
+  if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
     Fail(kDosAccessDenied);
     return DosFile();
   }
@@ -258,8 +273,7 @@ bool DosServices::Delete(std::string_view path) {
   auto target = Resolve(path);
   if (!target) return false;
   if (!target->exists) return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
-  struct stat st {};
-  if ((StatPath(target->host, st) && S_ISDIR(st.st_mode)) || IsReadOnlyFile(target->host)) {
+  if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
     return Fail(kDosAccessDenied);
   }
   if (::unlink(target->host.c_str()) != 0) return FailErrno(errno, *target);
@@ -269,25 +283,22 @@ bool DosServices::Delete(std::string_view path) {
 std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
   auto target = Resolve(path);
   if (!target) return std::nullopt;
-  struct stat st {};
-  if (!target->exists || !StatPath(target->host, st)) {
+  if (!target->exists) {
     Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
     return std::nullopt;
   }
-  return AttributesOf(target->host, st);
+  return AttributesOf(target->host, target->st);
 }
 
 bool DosServices::SetAttributes(std::string_view path, uint8_t attributes) {
   auto target = Resolve(path);
   if (!target) return false;
-  struct stat st {};
-  if (!target->exists || !StatPath(target->host, st)) {
-    return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    mode_t mode = st.st_mode & 07777;
-    mode = (attributes & kAttrReadOnly) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-    if (::chmod(target->host.c_str(), mode) != 0) return FailErrno(errno, *target);
+  if (!target->exists) return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
+  if (!S_ISDIR(target->st.st_mode)) {
+    mode_t old_mode = target->st.st_mode & 07777;
+    mode_t mode = (attributes & kAttrReadOnly) ? (old_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
+                                               : (old_mode | S_IWUSR);
+    if (mode != old_mode && ::chmod(target->host.c_str(), mode) != 0) return FailErrno(errno, *target);
   }
   uint8_t bits = attributes & kXattrBits;
   if (bits != 0) {

@@ -4,9 +4,12 @@
 // becomes a host path at the moment of each operation. Every call leaves its DOS error code
 // in LastError() (0 after success).
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/folder_names.h"
 
 namespace korvant {
 
@@ -45,7 +49,8 @@ struct FindState {
 
 class DosServices {
  public:
-  explicit DosServices(DriveMap drives);
+  explicit DosServices(DriveMap drives, FolderNames::Mode lookup = FolderNames::Mode::kIndexed);
+  ~DosServices();
 
   const DriveMap& drives() const { return drives_; }
   int LastError() const { return last_error_; }
@@ -94,18 +99,29 @@ class DosServices {
     std::filesystem::path host;
     bool exists = false;
     bool parent_exists = false;
+    struct stat st;  // of the entry, when it exists
   };
   std::optional<Resolved> Resolve(std::string_view dos_path);
+  // Resolve the long way, for a path whose folders are not all spelled as on the host.
+  Resolved ResolveEachComponent(const std::filesystem::path& root, const DosPath& path);
   // Resolve for a directory that must exist; error 3 otherwise.
   std::optional<Resolved> ResolveExistingDir(std::string_view dos_path);
   bool Fail(int dos_error);
   bool FailErrno(int err, const Resolved& target);
-  bool IsReadOnlyFile(const std::filesystem::path& host) const;
+  static bool IsReadOnlyFile(const Resolved& target);
+  static bool IsDirectory(const Resolved& target);
+  // The entry of `dir` whose name equals `dos_name` without regard to case, as the host
+  // spells it; nullopt when there is none.
+  std::optional<std::string> FindEntryIgnoringCase(const std::filesystem::path& dir,
+                                                   const struct stat& dir_stat,
+                                                   const std::string& dos_name,
+                                                   const std::string& host_name);
 
   DriveMap drives_;
   char current_drive_ = 'C';
   std::array<std::vector<std::string>, 26> current_dirs_{};
   int last_error_ = 0;
+  std::unique_ptr<FolderNames> folder_names_;  // held apart so that DosServices can move
 };
 
 // DOS wildcard match of a file name against a pattern ("*" and "?", name and extension

@@ -1,15 +1,20 @@
 #include "platform/screen/terminal_guard.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <termios.h>
-#include <unistd.h>
+#include <exception>
 
 namespace korvant::terminal_guard {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end a process, and those of a crash (an abort, a bad memory access, an
+// arithmetic or instruction fault), where putting the terminal back is still safe: it takes
+// a write and a mode change only.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 volatile std::sig_atomic_t armed = 0;
 int terminal_fd = -1;
@@ -19,6 +24,7 @@ std::size_t restore_length = 0;
 struct sigaction previous[sizeof kSignals / sizeof kSignals[0]];
 bool handlers_installed = false;
 bool exit_hook_registered = false;
+std::terminate_handler previous_terminate = nullptr;
 
 // Only async-signal-safe calls from here on.
 void RestoreTerminal() {
@@ -43,6 +49,13 @@ void OnSignal(int signal_number) {
 }
 
 void OnExit() { RestoreTerminal(); }
+
+// An exception that nobody catches: the terminal first, then the usual report and abort.
+[[noreturn]] void OnTerminate() {
+  RestoreTerminal();
+  if (previous_terminate != nullptr) previous_terminate();
+  std::abort();
+}
 
 void InstallHandlers() {
   if (handlers_installed) return;
@@ -73,6 +86,7 @@ void Arm(int fd, const termios& saved_modes, std::string_view restore_bytes) {
   std::memcpy(restore, restore_bytes.data(), restore_length);
   if (!exit_hook_registered) {
     std::atexit(OnExit);
+    previous_terminate = std::set_terminate(OnTerminate);
     exit_hook_registered = true;
   }
   InstallHandlers();

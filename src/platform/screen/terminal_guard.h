@@ -1,7 +1,8 @@
 #pragma once
 // Puts the terminal back however the program ends: at a normal end the backend does it;
-// this guard covers exit() from anywhere and the signals that end a process (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT), after which the signal's default action follows.
+// this guard covers exit() from anywhere, an exception that nobody catches, the signals
+// that end a process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) and those of a crash (SIGABRT,
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL), after which the signal's default action follows.
 //
 // Its state is process-wide by necessity: a signal handler has nothing else to reach.
 

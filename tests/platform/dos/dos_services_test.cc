@@ -258,6 +258,36 @@ TEST_F(DosServicesTest, ReadsAreShortAtTheEnd) {
   EXPECT_EQ(file.Read(buffer, 10), 0);
 }
 
+// A file opened for reading reads ahead; it must answer every read, seek and position as a
+// file read straight through does.
+TEST_F(DosServicesTest, ReadAheadAnswersAsReadingStraightThrough) {
+  std::string content(40000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
+  temp_.Write("c/BIG.BIN", content);
+  struct Step { int64_t seek; int32_t read; };
+  // seek -1: read on from where the last read ended
+  const Step steps[] = {{-1, 1},     {-1, 2},  {-1, 4},    {3, 10},      {0, 5},
+                        {-1, 20000}, {100, 3}, {-1, 16384}, {39990, 100}, {-1, 5},
+                        {7000, 1},   {40000, 1}, {50000, 1}, {2, 17000},  {-1, 30000}};
+  DosFile ahead = dos_.Open("C:\\BIG.BIN", OpenMode::kReadOnly);
+  DosFile straight = dos_.Open("C:\\BIG.BIN", OpenMode::kReadWrite);
+  ASSERT_TRUE(ahead.is_open() && straight.is_open());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.seek) + " " + std::to_string(step.read));
+    if (step.seek >= 0) {
+      ASSERT_EQ(ahead.Seek(step.seek), straight.Seek(step.seek));
+    }
+    std::string got(step.read, '\0'), want(step.read, '\0');
+    int32_t n = ahead.Read(got.data(), step.read);
+    ASSERT_EQ(n, straight.Read(want.data(), step.read));
+    EXPECT_EQ(got.substr(0, n), want.substr(0, n));
+    EXPECT_EQ(ahead.Position(), straight.Position());
+    EXPECT_EQ(ahead.Eof(), straight.Eof());
+  }
+  EXPECT_EQ(ahead.Size(), 40000);
+  EXPECT_EQ(ahead.Write("x", 1), -1);  // reading only
+}
+
 TEST(DosWildcardMatchTest, Cases) {
   struct Case { const char* pattern; const char* name; bool match; };
   const Case cases[] = {

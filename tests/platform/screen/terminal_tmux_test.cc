@@ -62,6 +62,23 @@ TEST_F(TerminalTest, RestoredAfterSigintAndSigterm) {
   }
 }
 
+TEST_F(TerminalTest, RestoredAfterAnUncaughtExceptionAnAbortAndACrash) {
+  {
+    TmuxSession tmux(KORVANT_SCREEN_PROBE, {"uncaught", "Výjimka"});
+    ASSERT_TRUE(tmux.WaitFor("Výjimka")) << tmux.Capture();
+    tmux.SendKeys("Enter");
+    ExpectTerminalRestored(tmux, "EXIT=134");
+    EXPECT_NE(tmux.Capture().find("nobody catches this"), std::string::npos) << tmux.Capture();
+  }
+  for (auto [signal_number, exit_line] : {std::pair<int, const char*>{SIGABRT, "EXIT=134"},
+                                          {SIGSEGV, "EXIT=139"}}) {
+    TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Pád"});
+    ASSERT_TRUE(tmux.WaitFor("Pád")) << tmux.Capture();
+    kill(tmux.ProgramPid(), signal_number);
+    ExpectTerminalRestored(tmux, exit_line);
+  }
+}
+
 TEST_F(TerminalTest, ASmallTerminalAsksToBeEnlargedAndTheDialogComesBack) {
   TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Velikost"});
   ASSERT_TRUE(tmux.WaitFor("Velikost")) << tmux.Capture();

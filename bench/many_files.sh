@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Extraction of many small files into one folder against `tar` unpacking the same tree, in
+# one run on the same disk, and the extraction of a package of many empty blocks.
+#
+#   bench/many_files.sh [BUILD_DIR] [FILES] [EMPTY_BLOCKS]
+#
+# BUILD_DIR holds a release build of korvant-pack (default build/release); FILES small files
+# go into one folder (default 20000); EMPTY_BLOCKS blocks without files form the second
+# package (default 16000). Prints the seconds of each and the ratio to tar. Never a test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+files=${2:-20000}
+empty_blocks=${3:-16000}
+pack=$build/korvant-pack
+[ -x "$pack" ] || { echo "no $pack: cmake --build $build --target korvant-pack" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvant-many.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+seconds() {  # runs the command, prints its wall-clock seconds
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+
+# The tree: FILES files of 1 to 200 bytes, half text and half binary, in FLAT/.
+mkdir -p "$work/tree/FLAT"
+python3 - "$work/tree/FLAT" "$files" <<'EOF'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+rng = random.Random(1)
+for i in range(count):
+    size = rng.randint(1, 200)
+    if i % 2:
+        data = os.urandom(size)
+    else:
+        data = (b"line %d of a small text file\r\n" % i * 8)[:size]
+    with open(os.path.join(folder, "F%07d.DAT" % i), "wb") as out:
+        out.write(data)
+EOF
+cat >"$work/many.toml" <<EOF
+[package]
+name = "MANY1.PAK"
+version = "3.10"
+
+[[block]]
+title = "Many files"
+name = "FLAT"
+target_dir = "C:\\\\FLAT"
+files = "$work/tree/FLAT"
+EOF
+"$pack" build "$work/many.toml" --output "$work/many" >/dev/null
+tar -C "$work/tree" -cf "$work/flat.tar" FLAT
+
+{
+  echo '[package]'
+  echo 'name = "EMPTY1.PAK"'
+  echo 'version = "3.10"'
+  for ((i = 0; i < empty_blocks; ++i)); do
+    printf '[[block]]\ntitle = "Empty %d"\nname = "E%06d"\ntarget_dir = "C:\\\\E"\n' "$i" "$i"
+  done
+} >"$work/empty.toml"
+"$pack" build "$work/empty.toml" --output "$work/empty" >/dev/null
+
+sync
+mkdir -p "$work/tar-out"
+tar_s=$(seconds tar -C "$work/tar-out" -xf "$work/flat.tar")
+extract_s=$(seconds "$pack" extract "$work/many/MANY1.PAK" "$work/pack-out")
+empty_s=$(seconds "$pack" extract "$work/empty/EMPTY1.PAK" "$work/empty-out")
+
+written=$(find "$work/pack-out" -type f | wc -l)
+[ "$written" -eq "$files" ] || { echo "extract wrote $written files, not $files" >&2; exit 1; }
+printf 'tar -x, %d files in one folder:            %8.3f s\n' "$files" "$tar_s"
+printf 'korvant-pack extract, same files:          %8.3f s  (%.2fx tar)\n' "$extract_s" \
+  "$(awk -v a="$extract_s" -v b="$tar_s" 'BEGIN { print a / b }')"
+printf 'korvant-pack extract, %d empty blocks:  %8.3f s\n' "$empty_blocks" "$empty_s"
