@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark corpora, made from files of this machine: "text" from /usr/share/doc and
-// /usr/share/common-licenses, "binary" from /usr/bin, each up to 4 MiB.
+// /usr/share/common-licenses, "binary" from /usr/bin, each up to 8 MiB.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace korvant::bench {
 
 using Data = std::vector<uint8_t>;
 
-inline constexpr std::size_t kCorpusSize = 4 << 20;
+inline constexpr std::size_t kCorpusSize = 8 << 20;
 
 inline bool IsCompressed(const std::filesystem::path& path) {
   static const char* kSkipped[] = {".gz", ".bz2", ".xz", ".zst", ".zip", ".png", ".jpg",

@@ -6,64 +6,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
+#include "bench_corpus.h"
+#include "discarding_hooks.h"
 #include "pack/lzhuf_encoder.h"
 #include "package/lzhuf_decoder.h"
 
 namespace korvant {
 namespace {
 
-namespace fs = std::filesystem;
-using Data = std::vector<uint8_t>;
-
-constexpr std::size_t kCorpusSize = 8 << 20;
-
-bool IsCompressed(const fs::path& path) {
-  static const char* kSkipped[] = {".gz", ".bz2", ".xz", ".zst", ".zip", ".png", ".jpg",
-                                   ".gif", ".svgz", ".jar", ".lz"};
-  std::string ext = path.extension().string();
-  return std::find(std::begin(kSkipped), std::end(kSkipped), ext) != std::end(kSkipped);
-}
-
-// Regular files below the roots in name order, concatenated up to kCorpusSize bytes.
-Data BuildCorpus(const std::vector<fs::path>& roots) {
-  std::vector<fs::path> files;
-  for (const fs::path& root : roots) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
-         it != end; it.increment(error)) {
-      if (error) break;
-      if (it->is_regular_file(error) && !it->is_symlink(error) && !IsCompressed(it->path())) {
-        files.push_back(it->path());
-      }
-    }
-  }
-  std::sort(files.begin(), files.end());
-  Data corpus;
-  for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t take = std::min(bytes.size(), kCorpusSize - corpus.size());
-    corpus.insert(corpus.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
-    if (corpus.size() == kCorpusSize) break;
-  }
-  return corpus;
-}
-
-const Data& Corpus(int kind) {
-  static const Data text = BuildCorpus({"/usr/share/doc", "/usr/share/common-licenses"});
-  static const Data binary = BuildCorpus({"/usr/bin"});
-  return kind == 0 ? text : binary;
-}
-
-const char* CorpusName(int kind) { return kind == 0 ? "text" : "binary"; }
+using bench::Corpus;
+using bench::CorpusName;
+using bench::Data;
+using bench::DiscardingHooks;
 
 void SetFigures(benchmark::State& state, std::size_t unpacked, std::size_t compressed) {
   state.SetLabel(CorpusName(static_cast<int>(state.range(0))));
@@ -86,27 +43,6 @@ void Encode(benchmark::State& state, EncoderOptions options) {
 void BM_EncodeDefault(benchmark::State& state) { Encode(state, {}); }
 void BM_EncodeFast(benchmark::State& state) { Encode(state, kFastEncoderOptions); }
 void BM_EncodeGreedy(benchmark::State& state) { Encode(state, {EncoderOptions::Parse::kGreedy, 16}); }
-
-// Takes the decoded pieces without keeping them, so that only the decoder is measured.
-class DiscardingHooks : public DecodeHooks {
- public:
-  explicit DiscardingHooks(const Data& stream) : stream_(stream) {}
-  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
-    std::size_t n = std::min(capacity, stream_.size() - read_);
-    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer);
-    read_ += n;
-    return n;
-  }
-  void WriteOutput(const uint8_t* data, std::size_t count) override {
-    checksum_ += data[0] + data[count - 1];
-  }
-  uint64_t checksum() const { return checksum_; }
-
- private:
-  const Data& stream_;
-  std::size_t read_ = 0;
-  uint64_t checksum_ = 0;
-};
 
 void BM_Decode(benchmark::State& state) {
   const Data& input = Corpus(static_cast<int>(state.range(0)));

@@ -1,6 +1,6 @@
 // Unpacking a block through the installer's own steps, compared with the decoder alone on
 // the same items. The block holds both corpora of bench_corpus.h twice: each as one large
-// file, and each cut into files of 4 KiB in a subdirectory (2048 small files in all).
+// file, and each cut into files of 4 KiB in a subdirectory (4096 small files in all).
 //
 //   BM_DecodeItems  every item of the block decoded in memory, the bytes thrown away
 //   BM_UnpackBlock  the block's stream read from the package volume and every file written
@@ -10,8 +10,9 @@
 // MB=.../s counts unpacked bytes (10^6 per second). The machine may be shared: run both side
 // by side, repeated and interleaved, and compare the medians:
 //
-//   build/release/unpack_bench --benchmark_repetitions=5 \
+//   build/release/unpack_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//   (one command line)
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench_corpus.h"
+#include "discarding_hooks.h"
 #include "engine/block_unpacker.h"
 #include "pack/lzhuf_encoder.h"
 #include "pack/package_writer.h"
@@ -37,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using bench::Corpus;
 using bench::Data;
+using bench::DiscardingHooks;
 
 constexpr std::size_t kSmallFileSize = 4096;
 
@@ -70,7 +73,12 @@ PackageModel BlockModelOfCorpora() {
     block.stream.push_back(EnterSubdir{std::string("SMALL") + kind});
     std::size_t count = (Corpus(kind[0] == 'T' ? 0 : 1).size() + kSmallFileSize - 1) / kSmallFileSize;
     for (std::size_t i = 0; i < count; ++i) {
-      block.stream.push_back(PackedFile{"F" + std::to_string(i) + "." + kind, 0x20, 0, files[next++], std::nullopt});
+      // Appended piece by piece: GCC's release build warns falsely on "F" + std::string.
+      std::string name = "F";
+      name += std::to_string(i);
+      name += '.';
+      name += kind;
+      block.stream.push_back(PackedFile{name, 0x20, 0, files[next++], std::nullopt});
     }
     block.stream.push_back(LeaveSubdir{});
   }
@@ -148,25 +156,6 @@ void BM_UnpackBlock(benchmark::State& state) {
   SetFigures(state, UnpackedBytes());
   state.counters["checks"] = benchmark::Counter(static_cast<double>(display.checks), benchmark::Counter::kAvgIterations);
 }
-
-// Takes the decoded pieces without keeping them, so that only the decoder is measured.
-class DiscardingHooks : public DecodeHooks {
- public:
-  explicit DiscardingHooks(const Data& stream) : stream_(stream) {}
-  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
-    std::size_t n = std::min(capacity, stream_.size() - read_);
-    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer);
-    read_ += n;
-    return n;
-  }
-  void WriteOutput(const uint8_t* data, std::size_t count) override { checksum_ += data[0] + data[count - 1]; }
-  uint64_t checksum() const { return checksum_; }
-
- private:
-  const Data& stream_;
-  std::size_t read_ = 0;
-  uint64_t checksum_ = 0;
-};
 
 void BM_DecodeItems(benchmark::State& state) {
   struct Item {
