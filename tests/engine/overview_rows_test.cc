@@ -37,7 +37,7 @@ class FakeControls : public OverviewControls {
   std::string total;
 };
 
-struct EntrySpec {
+struct EntryFields {
   const char* name;
   const char* dir;
   const char* condition = "";
@@ -52,17 +52,17 @@ class OverviewRowsTest : public ::testing::Test {
 
   // Loads the entries as a catalogue, assigns the rows, builds the controls as the dialog
   // does and makes the first pass.
-  void Open(std::initializer_list<EntrySpec> specs) {
+  void Open(std::initializer_list<EntryFields> entries_given) {
     BlockCatalogue& catalogue = installer.startup.block_catalogue.emplace();
-    for (const EntrySpec& spec : specs) {
+    for (const EntryFields& given : entries_given) {
       CatalogueEntry& entry = catalogue.entries.emplace_back();
-      entry.name = spec.name;
-      entry.title = spec.name;
-      entry.default_dir = spec.dir;
-      entry.condition = spec.condition;
-      entry.flags = spec.flags;
-      entry.flags2 = spec.flags2;
-      entry.size = spec.size;
+      entry.name = given.name;
+      entry.title = given.name;
+      entry.default_dir = given.dir;
+      entry.condition = given.condition;
+      entry.flags = given.flags;
+      entry.flags2 = given.flags2;
+      entry.size = given.size;
     }
     shown = ResetOverviewEntries(catalogue, installer.startup.platform_kind);
     AssignOverviewRows(catalogue, installer.startup.platform_kind);
