@@ -11,10 +11,10 @@ bool LzhufDecoder::DecodeItem(int32_t compressed_length, int32_t unpacked_length
   hooks_ = &hooks;
   input_left_ = std::max<int32_t>(compressed_length, 0);
   input_pos_ = input_fill_ = 0;
-  output_pos_ = kPieceStart;
+  output_pos_ = piece_start_ = kHistory;
   stopped_ = false;
   DecodeStream(unpacked_length);
-  if (output_pos_ > kPieceStart && !stopped_) FlushOutput(output_pos_ - kPieceStart);
+  if (output_pos_ > piece_start_) FlushOutput(output_pos_ - piece_start_);
   hooks_ = nullptr;
   return !stopped_;
 }
@@ -26,7 +26,7 @@ void LzhufDecoder::DecodeStream(int32_t count) {
   tree_.Init();
   // The ring of the format starts filled with spaces (at positions 4036..4095 a
   // well-formed stream writes before it reads; spaces keep a malformed one deterministic).
-  std::memset(window_, ' ', kPieceStart);
+  std::memset(window_, ' ', kHistory);
   int32_t produced = 0;
   while (produced < count && !stopped_) {
     FillBits();
@@ -41,41 +41,21 @@ void LzhufDecoder::DecodeStream(int32_t count) {
       CopyMatch(distance + 1, static_cast<std::size_t>(length));
       produced += length;
     }
-    if (output_pos_ >= kPieceEnd) DeliverPiece();
+    if (output_pos_ - piece_start_ >= kDecodePieceSize) DeliverPiece();
   }
 }
 
 unsigned LzhufDecoder::DecodeSymbol() {
-  // A tree whose root count stays below 0x8000 is at most 22 levels deep, so the fill before
-  // the symbol covers its code; the check keeps a deeper one correct all the same.
-  const uint16_t* child = tree_.children();
-  uint64_t bits = bit_buffer_;
-  unsigned bit_count = bit_count_;
-  unsigned link = child[kRoot];
-  unsigned depth = 0;
-  while (link < kNodeCount) {
-    if (bit_count == 0) {
-      bit_buffer_ = bits;
-      bit_count_ = 0;
-      FillBitsByBytes();
-      bits = bit_buffer_;
-      bit_count = bit_count_;
-    }
-    unsigned node = link + static_cast<unsigned>(bits >> 63);
-    bits <<= 1;
-    --bit_count;
-    path_[depth++] = static_cast<uint16_t>(node);
-    link = child[node];
-  }
-  bit_buffer_ = bits;
-  bit_count_ = bit_count;
-  unsigned symbol = link - kNodeCount;
-  tree_.UpdateAlong(path_, depth, symbol);
+  // The fill before the symbol leaves at least 40 bits: enough for the longest code (20
+  // bits) and a distance (14 bits).
+  unsigned length;
+  unsigned symbol = tree_.DecodeSymbol(bit_buffer_, length);
+  bit_buffer_ <<= length;
+  bit_count_ -= length;
   return symbol;
 }
 
 unsigned LzhufDecoder::DecodeDistance() {
-  if (bit_count_ < 16) FillBits();
   unsigned first_octet = static_cast<unsigned>(bit_buffer_ >> 56);
   unsigned code_length = kDistanceCodeLength[first_octet];
   // The prefix code is followed by the six lower bits of the distance.
@@ -116,7 +96,7 @@ void LzhufDecoder::FillBits() {
 }
 
 void LzhufDecoder::FillBitsByBytes() {
-  while (bit_count_ <= 56) {
+  while (bit_count_ < 56) {
     bit_buffer_ |= static_cast<uint64_t>(FetchByte()) << (56 - bit_count_);
     bit_count_ += 8;
   }
@@ -147,14 +127,18 @@ bool LzhufDecoder::RefillInput() {
 
 void LzhufDecoder::DeliverPiece() {
   FlushOutput(kDecodePieceSize);
-  // The piece becomes the window; what ran past it begins the next piece.
-  std::memmove(window_, window_ + kDecodePieceSize, output_pos_ - kDecodePieceSize);
-  output_pos_ -= kDecodePieceSize;
+  piece_start_ += kDecodePieceSize;
+  if (piece_start_ == kPiecesEnd) {
+    // The last 4096 bytes become the history at the front; what ran past them follows.
+    std::memmove(window_, window_ + kPiecesEnd - kHistory, output_pos_ - (kPiecesEnd - kHistory));
+    output_pos_ -= kPiecesEnd - kHistory;
+    piece_start_ = kHistory;
+  }
 }
 
 void LzhufDecoder::FlushOutput(std::size_t count) {
   if (stopped_) return;
-  hooks_->WriteOutput(window_ + kPieceStart, count);
+  hooks_->WriteOutput(window_ + piece_start_, count);
   if (hooks_->Aborted()) stopped_ = true;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "package/lzhuf_format.h"
-#include "package/lzhuf_tree.h"
+#include "package/lzhuf_decoding_tree.h"
 
 namespace korvant {
 
@@ -47,10 +47,11 @@ class LzhufDecoder {
   bool DecodeItem(int32_t compressed_length, int32_t unpacked_length, DecodeHooks& hooks);
 
  private:
-  // Decoded bytes: the 4096 bytes before the current piece (the window that matches copy
-  // from), then the piece, then room for the longest match and a word's overshoot.
-  static constexpr std::size_t kPieceStart = kRingSize;
-  static constexpr std::size_t kPieceEnd = kPieceStart + kDecodePieceSize;
+  // Decoded bytes: 4096 bytes of history (the window that matches copy from), then room
+  // for several pieces, so that the history moves back to the front only once in a while,
+  // then room for the longest match and a word's overshoot.
+  static constexpr std::size_t kHistory = kRingSize;
+  static constexpr std::size_t kPiecesEnd = kHistory + 16 * kDecodePieceSize;
 
   void DecodeStream(int32_t count);
   unsigned DecodeSymbol();
@@ -63,9 +64,8 @@ class LzhufDecoder {
   void DeliverPiece();
   void FlushOutput(std::size_t count);
 
-  LzhufTree tree_;
-  uint16_t path_[kSymbolCount];  // the nodes the last symbol's code went through
-  uint8_t window_[kPieceEnd + kMaxMatch + 8];
+  LzhufDecodingTree tree_;
+  uint8_t window_[kPiecesEnd + kMaxMatch + 8];
   uint8_t input_[kDecodePieceSize];
 
   DecodeHooks* hooks_ = nullptr;
@@ -74,7 +74,8 @@ class LzhufDecoder {
   int64_t input_left_ = 0;   // compressed bytes not yet asked from the hooks
   std::size_t input_pos_ = 0;
   std::size_t input_fill_ = 0;
-  std::size_t output_pos_ = 0;  // index into window_, from kPieceStart on
+  std::size_t output_pos_ = 0;   // index into window_ of the next decoded byte
+  std::size_t piece_start_ = 0;  // index into window_ of the first byte not delivered
   bool stopped_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "package/lzhuf_tree.h"
 
+#include <bit>
 #include <cstring>
 
 namespace korvant {
@@ -15,11 +16,15 @@ void LzhufTree::Init() {
     child_[j] = static_cast<uint16_t>(i);
     parent_[i] = parent_[i + 1] = static_cast<uint16_t>(j);
   }
-  freq_[kNodeCount] = 0xFFFF;
+  for (unsigned i = kNodeCount; i < kCountSlots; ++i) freq_[i] = 0xFFFF;
   parent_[kRoot] = 0;
+  moved_count_ = 0;
+  rebuilt_ = true;
 }
 
 void LzhufTree::Update(unsigned symbol) {
+  moved_count_ = 0;
+  rebuilt_ = false;
   if (freq_[kRoot] == kMaxRootCount) Rebuild();
   Climb(parent_[symbol + kNodeCount]);
 }
@@ -29,6 +34,8 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
     Update(symbol);  // the rebuild moves every node
     return;
   }
+  moved_count_ = 0;
+  rebuilt_ = false;
   for (unsigned i = depth; i-- > 0;) {
     unsigned node = path[i];
     unsigned k = ++freq_[node];
@@ -45,6 +52,25 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
   ++freq_[kRoot];  // the sentinel above it keeps the root in its place
 }
 
+void LzhufTree::FinishCountedPath(const uint16_t* path, unsigned depth) {
+  moved_count_ = 0;
+  rebuilt_ = false;
+  for (unsigned i = depth; i-- > 0;) {
+    unsigned node = path[i];
+    unsigned k = freq_[node];
+    if (k <= freq_[node + 1]) continue;
+    // A swap changes only counts below every node above on the path, so their order
+    // holds as it was found, as long as the climb stays on the path.
+    unsigned parent = parent_[SwapUp(node, k)];
+    if (i == 0 ? parent != kRoot : parent != path[i - 1]) {
+      for (unsigned j = 0; j < i; ++j) --freq_[path[j]];
+      Climb(parent);
+      return;
+    }
+  }
+  ++freq_[kRoot];
+}
+
 void LzhufTree::Climb(unsigned node) {
   do {
     unsigned k = ++freq_[node];
@@ -56,8 +82,7 @@ void LzhufTree::Climb(unsigned node) {
 unsigned LzhufTree::SwapUp(unsigned node, unsigned k) {
   // Swap the node, whose count has just grown to k, with the last one of the run of its
   // old count; that node's place is where the grown node now belongs.
-  unsigned l = node + 1;
-  while (k > freq_[l + 1]) ++l;
+  unsigned l = LastOfRun(node + 1, k - 1);
   freq_[node] = freq_[l];
   freq_[l] = static_cast<uint16_t>(k);
 
@@ -69,29 +94,58 @@ unsigned LzhufTree::SwapUp(unsigned node, unsigned k) {
   parent_[j] = static_cast<uint16_t>(node);
   if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(node);
   child_[node] = static_cast<uint16_t>(j);
+
+  if (moved_count_ + 2 <= kMaxMovesKept) {
+    moved_[moved_count_++] = static_cast<uint16_t>(node);
+    moved_[moved_count_++] = static_cast<uint16_t>(l);
+  } else {
+    rebuilt_ = true;
+  }
   return l;
 }
 
-void LzhufTree::Rebuild() {
-  // Gather the leaves at the front, halving their counts (odd counts upward).
-  unsigned j = 0;
-  for (unsigned i = 0; i < kNodeCount; ++i) {
-    if (child_[i] >= kNodeCount) {
-      freq_[j] = static_cast<uint16_t>((freq_[i] + 1u) / 2u);
-      child_[j] = child_[i];
-      ++j;
+unsigned LzhufTree::LastOfRun(unsigned first, unsigned count) const {
+  // The run of equal counts starting at `first` ends before the sentinel at the latest;
+  // compare four counts at a time.
+  const uint64_t pattern = count * 0x0001000100010001u;
+  for (unsigned at = first;; at += 4) {
+    uint64_t four;
+    std::memcpy(&four, &freq_[at], sizeof four);
+    if (uint64_t differ = four ^ pattern) {
+      unsigned lanes = std::endian::native == std::endian::little ? std::countr_zero(differ) / 16
+                                                                   : std::countl_zero(differ) / 16;
+      return at + lanes - 1;
     }
   }
-  // Join the two smallest unjoined nodes, inserting the new node where its count belongs.
-  for (unsigned i = 0, j = kSymbolCount; j < kNodeCount; i += 2, ++j) {
-    unsigned f = freq_[i] + freq_[i + 1];
-    unsigned k = j - 1;
-    while (f < freq_[k]) --k;
-    ++k;
-    std::memmove(&freq_[k + 1], &freq_[k], (j - k) * sizeof freq_[0]);
-    std::memmove(&child_[k + 1], &child_[k], (j - k) * sizeof child_[0]);
-    freq_[k] = static_cast<uint16_t>(f);
-    child_[k] = static_cast<uint16_t>(i);
+}
+
+void LzhufTree::Rebuild() {
+  rebuilt_ = true;
+  // The leaves in their order, counts halved (odd counts upward), which keeps the order.
+  uint16_t leaf_count[kSymbolCount], leaf_link[kSymbolCount];
+  for (unsigned i = 0, leaf = 0; i < kNodeCount; ++i) {
+    if (child_[i] >= kNodeCount) {
+      leaf_count[leaf] = static_cast<uint16_t>((freq_[i] + 1u) / 2u);
+      leaf_link[leaf++] = child_[i];
+    }
+  }
+  // Join the two smallest nodes, again and again: the joined nodes come out with counts
+  // that never fall, so the new order is a merge of the leaves with the joined nodes, a
+  // joined node after the leaves of its count. Node 2j and 2j + 1 make joined node j.
+  uint16_t joined_count[kSymbolCount - 1], joined_child[kSymbolCount - 1];
+  unsigned leaf = 0, joined_placed = 0, joined_made = 0;
+  for (unsigned node = 0; node < kNodeCount; ++node) {
+    if (leaf < kSymbolCount && (joined_placed == joined_made || leaf_count[leaf] <= joined_count[joined_placed])) {
+      freq_[node] = leaf_count[leaf];
+      child_[node] = leaf_link[leaf++];
+    } else {
+      freq_[node] = joined_count[joined_placed];
+      child_[node] = joined_child[joined_placed++];
+    }
+    if (node % 2 == 1) {
+      joined_count[joined_made] = static_cast<uint16_t>(freq_[node - 1] + freq_[node]);
+      joined_child[joined_made++] = static_cast<uint16_t>(node - 1);
+    }
   }
   for (unsigned i = 0; i < kNodeCount; ++i) {
     unsigned k = child_[i];

@@ -28,14 +28,35 @@ class LzhufTree {
   const uint16_t* parents() const { return parent_; }
   uint16_t count(unsigned node) const { return freq_[node]; }
 
+ protected:
+  // Finishes the update of a walk that has counted every node on its path already (and
+  // not the root): swaps where the order asks for it, from the leaf up, and counts the
+  // root. Where a swap takes the climb off the path, the counts above are taken back.
+  void FinishCountedPath(const uint16_t* path, unsigned depth);
+
+  // The nodes whose child links the last Update or UpdateAlong changed: both places of every
+  // swap, unless `rebuilt_` tells that every node may have changed.
+  static constexpr unsigned kMaxMovesKept = 64;
+  const uint16_t* moved() const { return moved_; }
+  unsigned moved_count() const { return moved_count_; }
+  bool rebuilt() const { return rebuilt_; }
+
+  // Past the last node: a sentinel above every count, then slots a walk may count in
+  // freely, and padding for reading counts four at a time.
+  static constexpr unsigned kCountSlots = kNodeCount + 4;
+  uint16_t freq_[kCountSlots];
+  uint16_t child_[kNodeCount];
+  uint16_t parent_[kNodeCount + kSymbolCount];
+
  private:
   void Rebuild();
   void Climb(unsigned node);
   unsigned SwapUp(unsigned node, unsigned count);
+  unsigned LastOfRun(unsigned first, unsigned count) const;
 
-  uint16_t freq_[kNodeCount + 1];  // the last entry is a sentinel above every count
-  uint16_t child_[kNodeCount];
-  uint16_t parent_[kNodeCount + kSymbolCount];
+  uint16_t moved_[kMaxMovesKept];
+  unsigned moved_count_ = 0;
+  bool rebuilt_ = false;
 };
 
 }  // namespace korvant

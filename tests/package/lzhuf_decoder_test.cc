@@ -136,6 +136,20 @@ TEST(LzhufDecoderTest, AbortStopsReadingAndDelivering) {
   EXPECT_LT(reads * 100, 9000u);  // the rest of the input was never asked for
 }
 
+TEST(LzhufDecoderTest, ALongArbitraryStreamDecodesAsItAlwaysHas) {
+  // 150000 bytes of noise read as a stream (then zero bits): 160000 codes up to 15 bits
+  // long, swaps at every level, eight rebuilds of the tree, matches at every distance. The
+  // digest of its output was taken from the plain bit-by-bit decoder.
+  std::vector<uint8_t> stream(150000);
+  uint32_t x = 777;
+  for (uint8_t& b : stream) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  std::vector<uint8_t> out = DecodeInMemory(stream, 1000000);
+  ASSERT_EQ(out.size(), 1000000u);
+  uint64_t digest = 14695981039346656037u;  // FNV-1a
+  for (uint8_t b : out) digest = (digest ^ b) * 1099511628211u;
+  EXPECT_EQ(digest, 0x73cab4cd0d131f5eu);
+}
+
 TEST(LzhufDecoderTest, TwoItemsInARowDecodeIndependently) {
   // The second item matches into the ring right away: it must see spaces, not 'A's.
   std::vector<uint8_t> first = Bytes(kAAAB);

@@ -1,0 +1,49 @@
+#pragma once
+// The decoder's side of the adaptive code: the tree with a table that walks its codes two
+// bits per step, and the count update folded into the walk.
+//
+// For every node the table holds, for each value of the two code bits after the node's
+// own, where they lead: the child link two levels down (or the leaf reached after one), and
+// the node passed on the way. A walk of depth d thus takes about d/2 dependent loads. A swap
+// changes the child links of two nodes, and so the steps of those nodes (one level down)
+// and one step of each of their parents (two levels down).
+
+#include <cstdint>
+
+#include "package/lzhuf_format.h"
+#include "package/lzhuf_tree.h"
+
+namespace korvant {
+
+class LzhufDecodingTree : private LzhufTree {
+ public:
+  void Init();
+  // Decodes the symbol whose code starts at bit 63 of `bits` and counts it. A code takes at
+  // most 20 bits (a leaf deeper than 20 levels needs a root count above 0x8000), so 40 valid
+  // bits are always enough. Sets `length` to the number of bits used.
+  unsigned DecodeSymbol(uint64_t bits, unsigned& length);
+
+  using LzhufTree::children;
+  using LzhufTree::count;
+  using LzhufTree::parents;
+
+ private:
+  // A step: the child link reached in bits 0..15, with kShortStep set when the leaf came
+  // after the first of the two bits; the node of the second bit in bits 16..31.
+  static constexpr uint32_t kShortStep = 0x8000;
+  // A count slot past the tree for the second node of a short step: it is cleared after
+  // every walk, and the slot after it holds 0xFFFF, so it never asks for a swap.
+  static constexpr unsigned kScratchNode = kNodeCount + 1;
+  // Longer than any walk: 10 steps of two nodes.
+  static constexpr unsigned kMaxPath = 24;
+
+  static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
+  void UpdateAfterWalk(const uint16_t* path, unsigned depth);
+  void RefreshSteps();
+  void RefreshSteps(unsigned node);
+  void RefreshAround(unsigned node);
+
+  uint32_t step_[2 * kNodeCount];  // indexed by 2 * node + the two bits after it
+};
+
+}  // namespace korvant
