@@ -1,0 +1,49 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "support/shell_fixture.h"
+
+namespace korvant {
+namespace {
+
+using testing::ShellFixture;
+
+TEST(CatalogueInstallationTest, OnlyTheThirdDisketteIsAskedForAndBlockTwoNeverRead) {
+  // B unchecked in the overview; B's volume is gone, C's diskette is not in the drive.
+  ShellFixture shell(R"(
+    expect F3 Instalace
+    key F3
+    expect Celkový přehled instalace
+    key Tab Tab Tab Space
+    key Enter
+    expect Opravdu instalovat ?
+    key Enter
+    expect Vložte disketu číslo 3
+    key Enter
+    expect Vložte správnou disketu číslo 3
+    key Esc
+  )");
+  PackageModel model;
+  model.volume_size = 1000;
+  for (const char* name : {"A", "B", "C"}) {
+    BlockModel& block = model.blocks.emplace_back();
+    block.title = std::string("Blok ") + name;
+    block.name = name;
+    block.target_dir = std::string("C:\\") + name;
+    block.dir_prompt_text = std::string(600, 'x');  // one block to a volume
+    block.stream.push_back(PackedFile{std::string(name) + ".TXT", 0x20, 0, name, std::nullopt});
+  }
+  shell.Pack(model);
+  std::filesystem::remove(shell.temp.path() / "SETUP2.PAK");
+  std::filesystem::remove(shell.temp.path() / "SETUP3.PAK");
+  shell.StartUp();
+  shell.RunApp();
+  const std::filesystem::path c = shell.temp.path() / "c";
+  EXPECT_TRUE(std::filesystem::exists(c / "A" / "A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(c / "B"));
+  EXPECT_FALSE(std::filesystem::exists(c / "C" / "C.TXT"));
+}
+
+}  // namespace
+}  // namespace korvant
