@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/shell_fixture.h"
+#include "support/three_volume_package.h"
 
 namespace korvant {
 namespace {
 
 using testing::ShellFixture;
+using testing::ThreeVolumePackage;
 
 TEST(CatalogueInstallationTest, OnlyTheThirdDisketteIsAskedForAndBlockTwoNeverRead) {
   // B unchecked in the overview; B's volume is gone, C's diskette is not in the drive.
@@ -24,17 +26,7 @@ TEST(CatalogueInstallationTest, OnlyTheThirdDisketteIsAskedForAndBlockTwoNeverRe
     expect Vložte správnou disketu číslo 3
     key Esc
   )");
-  PackageModel model;
-  model.volume_size = 1000;
-  for (const char* name : {"A", "B", "C"}) {
-    BlockModel& block = model.blocks.emplace_back();
-    block.title = std::string("Blok ") + name;
-    block.name = name;
-    block.target_dir = std::string("C:\\") + name;
-    block.dir_prompt_text = std::string(600, 'x');  // one block to a volume
-    block.stream.push_back(PackedFile{std::string(name) + ".TXT", 0x20, 0, name, std::nullopt});
-  }
-  shell.Pack(model);
+  shell.Pack(ThreeVolumePackage("C:\\", "SETUP1.PAK"));
   std::filesystem::remove(shell.temp.path() / "SETUP2.PAK");
   std::filesystem::remove(shell.temp.path() / "SETUP3.PAK");
   shell.StartUp();

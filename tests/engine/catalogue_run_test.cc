@@ -8,32 +8,17 @@
 #include "startup/block_catalogue.h"
 #include "startup/command_line.h"
 #include "support/package_fixture.h"
+#include "support/three_volume_package.h"
 
 namespace korvant {
 namespace {
 
 using testing::PackageFixture;
-
-// Three blocks A, B and C, each on a volume of its own: their headers are too long for two
-// of them to share a volume, and a volume may only end inside a file or after a block.
-PackageModel ThreeVolumes() {
-  PackageModel model;
-  model.file_name = "DATA1.PAK";
-  model.volume_size = 1000;
-  for (const char* name : {"A", "B", "C"}) {
-    BlockModel& block = model.blocks.emplace_back();
-    block.title = std::string("Blok ") + name;
-    block.name = name;
-    block.target_dir = std::string("A:\\OUT\\") + name;
-    block.dir_prompt_text = std::string(600, 'x');
-    block.stream.push_back(PackedFile{std::string(name) + ".TXT", 0x20, 0, name, std::nullopt});
-  }
-  return model;
-}
+using testing::ThreeVolumePackage;
 
 class CatalogueRunTest : public PackageFixture, public ::testing::Test {
  protected:
-  void SetUp() override { Load(ThreeVolumes()); }
+  void SetUp() override { Load(ThreeVolumePackage("A:\\OUT\\", "DATA1.PAK")); }
 
   void Load(const PackageModel& model) {
     std::string error;
