@@ -5,6 +5,7 @@
 #include "engine/condition.h"
 #include "engine/overall_progress.h"
 #include "engine/overview.h"
+#include "package/command_stream.h"
 #include "package/volumes.h"
 #include "startup/installer.h"
 #include "startup/message_defaults.h"
@@ -310,6 +311,7 @@ PassEnd InstallationRun::CarryOut() {
   // A list file or an external program counts only from a block that is installed.
   if (block_.dir_list_file_new && !state.dir_list_file_resolved) {
     state.dir_list_file_resolved = true;
+    state.dir_list_file_refused = LeavesTargetDir(block_.dir_list_file.str());
     block_.dir_list_file = target_dir + "\\" + block_.dir_list_file.str();
   }
   if (block_.external_command_new && state.external_command_dir.empty()) {
