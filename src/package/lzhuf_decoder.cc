@@ -31,22 +31,23 @@ void LzhufDecoder::DecodeStream(int32_t count) {
   while (produced < count && !stopped_) {
     FillBits();
     unsigned symbol = DecodeSymbol();
-    if (symbol < kFirstMatchSymbol) {
-      window_[output_pos_++] = static_cast<uint8_t>(symbol);
-      ++produced;
-    } else {
-      unsigned distance = DecodeDistance();
-      // A malformed stream may run past the asked length; the excess is never produced.
-      int32_t length = std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced);
-      CopyMatch(distance + 1, static_cast<std::size_t>(length));
-      produced += length;
-    }
+    // A literal goes through the same steps as a match, as a copy of one byte that the
+    // literal then replaces: the two kinds of symbol, which come in no order a branch
+    // could foresee, take no branch.
+    bool match = symbol >= kFirstMatchSymbol;
+    std::size_t distance = DecodeDistance(match);
+    // A malformed stream may run past the asked length; the excess is never produced.
+    int32_t length = match ? std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced) : 1;
+    uint8_t* to = window_ + output_pos_;
+    CopyMatch(distance, static_cast<std::size_t>(length));
+    *to = match ? *to : static_cast<uint8_t>(symbol);
+    produced += length;
     if (output_pos_ - piece_start_ >= kDecodePieceSize) DeliverPiece();
   }
 }
 
 unsigned LzhufDecoder::DecodeSymbol() {
-  // The fill before the symbol leaves at least 40 bits: enough for the longest code (20
+  // The fill before the symbol leaves at least 40 bits: enough for the longest code (21
   // bits) and a distance (14 bits).
   unsigned length;
   unsigned symbol = tree_.DecodeSymbol(bit_buffer_, length);
@@ -55,15 +56,18 @@ unsigned LzhufDecoder::DecodeSymbol() {
   return symbol;
 }
 
-unsigned LzhufDecoder::DecodeDistance() {
+std::size_t LzhufDecoder::DecodeDistance(bool match) {
+  // The distance of a match counts from the byte before; a literal's stand-in copy reads
+  // 8 bytes back and takes no bits.
   unsigned first_octet = static_cast<unsigned>(bit_buffer_ >> 56);
-  unsigned code_length = kDistanceCodeLength[first_octet];
   // The prefix code is followed by the six lower bits of the distance.
-  unsigned width = code_length + 6;
+  unsigned width = kDistanceCodeLength[first_octet] + 6u;
   unsigned low = static_cast<unsigned>(bit_buffer_ >> (64 - width)) & 0x3F;
-  bit_buffer_ <<= width;
-  bit_count_ -= width;
-  return (static_cast<unsigned>(kDistanceHigh[first_octet]) << 6) | low;
+  unsigned taken = match ? width : 0;
+  bit_buffer_ <<= taken;
+  bit_count_ -= taken;
+  std::size_t distance = ((static_cast<std::size_t>(kDistanceHigh[first_octet]) << 6) | low) + 1;
+  return match ? distance : 8;
 }
 
 void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
@@ -71,9 +75,12 @@ void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
   const uint8_t* from = to - distance;
   output_pos_ += length;
   if (distance >= 8) {
-    // Whole words; the last one may run up to 7 bytes past the match into bytes that are
-    // written before they are read or delivered.
-    for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+    // Whole words, two of them whatever the length (most matches are short); the last one
+    // may run up to 15 bytes past the match into bytes that are written before they are
+    // read or delivered.
+    std::memcpy(to, from, 8);
+    std::memcpy(to + 8, from + 8, 8);
+    for (std::size_t k = 16; k < length; k += 8) std::memcpy(to + k, from + k, 8);
   } else {
     // The source overlaps what this copy writes: a short pattern repeats.
     for (std::size_t k = 0; k < length; ++k) to[k] = from[k];

@@ -49,13 +49,13 @@ class LzhufDecoder {
  private:
   // Decoded bytes: 4096 bytes of history (the window that matches copy from), then room
   // for several pieces, so that the history moves back to the front only once in a while,
-  // then room for the longest match and a word's overshoot.
+  // then room for the longest match and two words' overshoot.
   static constexpr std::size_t kHistory = kRingSize;
   static constexpr std::size_t kPiecesEnd = kHistory + 16 * kDecodePieceSize;
 
   void DecodeStream(int32_t count);
   unsigned DecodeSymbol();
-  unsigned DecodeDistance();
+  std::size_t DecodeDistance(bool match);
   void CopyMatch(std::size_t distance, std::size_t length);
   void FillBits();
   void FillBitsByBytes();
@@ -65,7 +65,7 @@ class LzhufDecoder {
   void FlushOutput(std::size_t count);
 
   LzhufDecodingTree tree_;
-  uint8_t window_[kPiecesEnd + kMaxMatch + 8];
+  uint8_t window_[kPiecesEnd + kMaxMatch + 16];
   uint8_t input_[kDecodePieceSize];
 
   DecodeHooks* hooks_ = nullptr;

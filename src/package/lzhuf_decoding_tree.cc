@@ -49,17 +49,13 @@ unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
     ++freq_[kRoot];
     return symbol;
   }
-  UpdateAfterWalk(path, length);
+  FinishCountedPath(path, length);
   return symbol;
 }
 
-void LzhufDecodingTree::UpdateAfterWalk(const uint16_t* path, unsigned depth) {
-  FinishCountedPath(path, depth);
-  if (rebuilt()) {
-    RefreshSteps();
-  } else {
-    for (unsigned i = 0; i < moved_count(); ++i) RefreshAround(moved()[i]);
-  }
+void LzhufDecodingTree::Swapped(unsigned a, unsigned b) {
+  RefreshAround(a);
+  RefreshAround(b);
 }
 
 void LzhufDecodingTree::RefreshSteps() {

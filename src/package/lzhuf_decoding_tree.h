@@ -19,8 +19,9 @@ class LzhufDecodingTree : private LzhufTree {
  public:
   void Init();
   // Decodes the symbol whose code starts at bit 63 of `bits` and counts it. A code takes at
-  // most 20 bits (a leaf deeper than 20 levels needs a root count above 0x8000), so 40 valid
-  // bits are always enough. Sets `length` to the number of bits used.
+  // most 21 bits (the counts up a path grow at least like the Fibonacci numbers, and a leaf
+  // 22 levels deep would need a root count of F(24) = 46368), so 40 valid bits are always
+  // enough. Sets `length` to the number of bits used.
   unsigned DecodeSymbol(uint64_t bits, unsigned& length);
 
   using LzhufTree::children;
@@ -34,11 +35,11 @@ class LzhufDecodingTree : private LzhufTree {
   // A count slot past the tree for the second node of a short step: it is cleared after
   // every walk, and the slot after it holds 0xFFFF, so it never asks for a swap.
   static constexpr unsigned kScratchNode = kNodeCount + 1;
-  // Longer than any walk: 10 steps of two nodes.
+  // Longer than any walk: 11 steps of two nodes.
   static constexpr unsigned kMaxPath = 24;
 
   static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
-  void UpdateAfterWalk(const uint16_t* path, unsigned depth);
+  void Swapped(unsigned a, unsigned b) override;
   void RefreshSteps();
   void RefreshSteps(unsigned node);
   void RefreshAround(unsigned node);

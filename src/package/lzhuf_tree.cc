@@ -18,13 +18,9 @@ void LzhufTree::Init() {
   }
   for (unsigned i = kNodeCount; i < kCountSlots; ++i) freq_[i] = 0xFFFF;
   parent_[kRoot] = 0;
-  moved_count_ = 0;
-  rebuilt_ = true;
 }
 
 void LzhufTree::Update(unsigned symbol) {
-  moved_count_ = 0;
-  rebuilt_ = false;
   if (freq_[kRoot] == kMaxRootCount) Rebuild();
   Climb(parent_[symbol + kNodeCount]);
 }
@@ -34,8 +30,6 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
     Update(symbol);  // the rebuild moves every node
     return;
   }
-  moved_count_ = 0;
-  rebuilt_ = false;
   for (unsigned i = depth; i-- > 0;) {
     unsigned node = path[i];
     unsigned k = ++freq_[node];
@@ -53,8 +47,6 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
 }
 
 void LzhufTree::FinishCountedPath(const uint16_t* path, unsigned depth) {
-  moved_count_ = 0;
-  rebuilt_ = false;
   for (unsigned i = depth; i-- > 0;) {
     unsigned node = path[i];
     unsigned k = freq_[node];
@@ -95,12 +87,7 @@ unsigned LzhufTree::SwapUp(unsigned node, unsigned k) {
   if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(node);
   child_[node] = static_cast<uint16_t>(j);
 
-  if (moved_count_ + 2 <= kMaxMovesKept) {
-    moved_[moved_count_++] = static_cast<uint16_t>(node);
-    moved_[moved_count_++] = static_cast<uint16_t>(l);
-  } else {
-    rebuilt_ = true;
-  }
+  Swapped(node, l);
   return l;
 }
 
@@ -120,7 +107,6 @@ unsigned LzhufTree::LastOfRun(unsigned first, unsigned count) const {
 }
 
 void LzhufTree::Rebuild() {
-  rebuilt_ = true;
   // The leaves in their order, counts halved (odd counts upward), which keeps the order.
   uint16_t leaf_count[kSymbolCount], leaf_link[kSymbolCount];
   for (unsigned i = 0, leaf = 0; i < kNodeCount; ++i) {

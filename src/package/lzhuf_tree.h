@@ -12,6 +12,7 @@ namespace korvant {
 
 class LzhufTree {
  public:
+  virtual ~LzhufTree() = default;
   // Every symbol with count 1, in a balanced tree.
   void Init();
   // Counts one more occurrence of `symbol` and restores the order; when the root count has
@@ -34,12 +35,9 @@ class LzhufTree {
   // root. Where a swap takes the climb off the path, the counts above are taken back.
   void FinishCountedPath(const uint16_t* path, unsigned depth);
 
-  // The nodes whose child links the last Update or UpdateAlong changed: both places of every
-  // swap, unless `rebuilt_` tells that every node may have changed.
-  static constexpr unsigned kMaxMovesKept = 64;
-  const uint16_t* moved() const { return moved_; }
-  unsigned moved_count() const { return moved_count_; }
-  bool rebuilt() const { return rebuilt_; }
+  // Told of every swap: the child links of nodes `a` and `b` have changed places. (A
+  // rebuild changes every node and tells nothing.)
+  virtual void Swapped(unsigned /*a*/, unsigned /*b*/) {}
 
   // Past the last node: a sentinel above every count, then slots a walk may count in
   // freely, and padding for reading counts four at a time.
@@ -53,10 +51,6 @@ class LzhufTree {
   void Climb(unsigned node);
   unsigned SwapUp(unsigned node, unsigned count);
   unsigned LastOfRun(unsigned first, unsigned count) const;
-
-  uint16_t moved_[kMaxMovesKept];
-  unsigned moved_count_ = 0;
-  bool rebuilt_ = false;
 };
 
 }  // namespace korvant
