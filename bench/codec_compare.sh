@@ -3,8 +3,9 @@
 # 8 MiB made from files of this machine: the decoder (`korvant-pack extract` of a package
 # holding jlha's own stream) against `lhasa x` on jlha's archive of the same stream, the
 # packer's payload and speed (default and --fast, one thread) against jlha's stream size,
-# peak memory of extract, and the speed-up of `build` on all cores for the demo and for a
-# product of 200 files. Release build; never part of the tests. Needs hyperfine and the
+# peak memory of extract and of the installer (the package installed unattended through
+# `korvant` with a scenario file), and the speed-up of `build` on all cores for the demo and
+# for a product of 200 files. Release build; never part of the tests. Needs hyperfine and the
 # peers (/work/shared/tools/lh1-peer installs lhasa and jlha).
 #
 #   bench/codec_compare.sh [BUILD_DIR [WORK_DIR]]
@@ -23,7 +24,7 @@ mkdir -p "$work"
 cd "$work"
 
 command -v hyperfine >/dev/null || { echo "hyperfine is missing (apt-get install hyperfine)" >&2; exit 2; }
-[ -x "$pack" ] || { echo "no $pack: build the release tree first (see README)" >&2; exit 2; }
+[ -x "$pack" ] && [ -x "$build/korvant" ] || { echo "no $pack or korvant: build the release tree first (see README)" >&2; exit 2; }
 
 set -f  # the patterns below go to find as they stand
 skip='-name *.gz -o -name *.bz2 -o -name *.xz -o -name *.zst -o -name *.zip -o -name *.png -o -name *.jpg -o -name *.gif -o -name *.svgz -o -name *.jar -o -name *.lz'
@@ -43,6 +44,16 @@ manifest() {  # DIR NAME FILE: a one-block manifest over the file, packed as NAM
 }
 packed() { "$1" list "$2" | sed -n 's/.*(packed \([0-9]*\)).*/\1/p' | awk '{ s += $1 } END { print s }'; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+installer_peak_kb() {  # KIND NAME: the package of jlha's stream installed by a scenario
+  local dir=$work/$1/install
+  rm -rf "$dir"; mkdir -p "$dir/dist" "$dir/c"
+  ln -f "$1/peer/SETUP1.PAK" "$dir/dist/" 2>/dev/null || cp "$1/peer/SETUP1.PAK" "$dir/dist/"
+  ln -s "$build/korvant" "$dir/dist/SETUP"
+  printf '[BENCH]\r\n#D C:\\BENCH\r\n*.*\r\n' > "$dir/dist/BENCH.SCE"
+  printf 'expect Instalace podle scenáře\nkey Enter\nexpect Instalace byla dokončena\nkey Enter\n' > "$dir/script"
+  peak_kb "$dir/dist/SETUP" --drive=C="$dir/c" --input-script="$dir/script" --dump-screen="$dir/screen" /SCE:BENCH.SCE < /dev/null
+  cmp -s "$dir/c/BENCH/$2.DAT" "$1.dat" || { echo "$1: the installer does not give the corpus back" >&2; exit 1; }
+}
 json() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.4f %.4f" % (x["median"], x["user"] + x["system"]) for x in r))' "$1"; }
 
 for kind in text binary; do
@@ -70,10 +81,11 @@ PY
   cmds=("$pack build $kind/pack.toml --output $kind/default -j 1" "$pack build $kind/pack.toml --output $kind/fast -j 1 --fast")
   [ -n "$before" ] && cmds+=("$before build $kind/pack.toml --output $kind/before")
   hyperfine -N -w 1 -r 3 --export-json "$kind-encode.json" "${cmds[@]}" >/dev/null
+  install_kb=$(installer_peak_kb "$kind" "$name")
   echo "$kind $(stat -c %s "$kind.dat") $(stat -c %s "$kind.dat.lh1") $(json "$kind-decode.json") | $(json "$kind-encode.json") |" \
        "$(packed "$pack" "$kind/default/SETUP1.PAK") $(packed "$pack" "$kind/fast/SETUP1.PAK")" \
        "$( [ -n "$before" ] && packed "$pack" "$kind/before/SETUP1.PAK")" \
-       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m")" >> results.txt.new
+       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m") $install_kb" >> results.txt.new
 done
 
 # Build on all cores against one: a product of 200 files (half text, half programs, up to
@@ -107,7 +119,7 @@ for line in open(sys.argv[3]):
         rest = f[f.index("|") + 1:]
         enc = [float(x) for x in rest[:rest.index("|")]]
         sizes = rest[rest.index("|") + 1:]
-        sizes, rss = sizes[:sizes.index("|")], sizes[-1]
+        sizes, (rss, install_rss) = sizes[:sizes.index("|")], sizes[-2:]
         ours, lhasa = dec[0], dec[2]
         print(f"== {name}: {n} bytes; jlha's -lh1- stream {jlha} bytes ({jlha / n:.4f})")
         print(f"  decode (wall median / cpu): korvant-pack extract {dec[0]:.3f} s / {dec[1]:.3f} s, "
@@ -120,7 +132,7 @@ for line in open(sys.argv[3]):
             print(f"  pack {mode:8}: payload {size} bytes = {size / jlha:.4f}x jlha, "
                   f"{n / enc[k] / 1e6:.1f} MB/s wall, {n / enc[k + 1] / 1e6:.1f} MB/s cpu")
         print(f"  --fast speed: {enc[1] / enc[3]:.2f}x default (cpu)")
-        print(f"  extract peak RSS: {int(rss) / 1024:.1f} MiB")
+        print(f"  peak RSS: extract {int(rss) / 1024:.1f} MiB, installer {int(install_rss) / 1024:.1f} MiB")
     else:
         name, n, one, one_cpu, all_, all_cpu = f[0], int(f[1]), *map(float, f[2:6])
         what = f"{name} ({n} bytes)" if n else name
