@@ -38,22 +38,10 @@ class MatchWorth {
   std::size_t looked_up_at_ = 0;
 };
 
-}  // namespace
-
-std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options) {
-  std::vector<uint8_t> out;
-  if (input.empty()) return out;
-  out.reserve(input.size() / 2 + 16);
-  SymbolWriter writer(out);
-  MatchFinder finder(input, options.max_chain);
-  if (options.parse == EncoderOptions::Parse::kOptimal) {
-    WriteOptimalParse(finder, writer, options.nice_length);
-    writer.Finish();
-    return out;
-  }
-  const std::size_t end = input.size();
-  const bool lazy = options.parse == EncoderOptions::Parse::kLazy;
-
+// Greedy or lazy matching: the longest match at each position, or with `lazy` a literal
+// first when the next position has a longer one.
+void WriteGreedyParse(MatchFinder& finder, SymbolWriter& writer, bool lazy) {
+  const std::size_t end = finder.size();
   MatchWorth worth(finder, writer);
   std::size_t position = 0;
   Match current = finder.Find(0);
@@ -87,8 +75,32 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
       finder.Insert(position);
     }
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options) {
+  MemorySource source(input);
+  bool source_short = false;
+  return LzhufEncode(source, input.size(), options, source_short);
+}
+
+std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
+                                 bool& source_short) {
+  std::vector<uint8_t> out;
+  if (size == 0) return out;
+  out.reserve(size / 2 + 16);
+  SymbolWriter writer(out);
+  MatchFinder finder(source, size, options.max_chain);
+  if (options.parse == EncoderOptions::Parse::kOptimal) {
+    WriteOptimalParse(finder, writer, options.nice_length);
+  } else {
+    WriteGreedyParse(finder, writer, options.parse == EncoderOptions::Parse::kLazy);
+  }
   writer.Finish();
+  source_short = finder.source_short();
   return out;
 }
 
 }  // namespace korvant
+

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "pack/byte_source.h"
 #include "package/lzhuf_format.h"
 
 namespace korvant {
@@ -30,5 +31,9 @@ inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy
 
 // Compresses `input`; an empty input gives an empty stream.
 std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options = {});
+// Compresses the `size` bytes of `source`, reading them in pieces. When the source ends
+// early, the stream is of no use and `source_short` is set.
+std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
+                                 bool& source_short);
 
 }  // namespace korvant
