@@ -64,7 +64,7 @@ const Mode kModes[] = {
     {"fast", kFastEncoderOptions},
     {"greedy", {EncoderOptions::Parse::kGreedy, 8}},
     {"lazy", {EncoderOptions::Parse::kLazy, 32}},
-    {"optimal with short searches", {EncoderOptions::Parse::kOptimal, 2, 8}},
+    {"optimal with short searches", {EncoderOptions::Parse::kOptimal, 2}},
 };
 
 // Random bytes, then a stretch of them repeated exactly `repeat` bytes long after `gap`

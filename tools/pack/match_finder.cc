@@ -27,19 +27,24 @@ unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned limit) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(ByteSource& source, std::size_t size, unsigned max_chain)
+MatchFinder::MatchFinder(ByteSource& source, std::size_t size, unsigned max_chain, Index index)
     : source_(source),
       end_(kRingStart + size),
+      index_(index),
       head_(std::size_t{1} << kHashBits, -1),
-      previous_(kRingSize, -1),
       max_chain_(max_chain) {
+  if (index_ == Index::kHashChains) {
+    previous_.assign(kRingSize, -1);
+  } else {
+    subtrees_.assign(2 * (kTreeMask + 1), -1);
+  }
   // Whole for data that fits one read, else the kept window and one read more.
   std::size_t capacity = std::min(end_, kRingStart + kKeptBehind + kReadSize);
   buffer_.resize(capacity + kPadding);
   std::memset(buffer_.data(), ' ', kRingStart);
   filled_ = kRingStart;
   Refill(kRingStart);
-  for (std::size_t index = 0; index < kRingStart; ++index) InsertIndex(index);
+  for (std::size_t at = 0; at < kRingStart; ++at) InsertIndex(at);
 }
 
 void MatchFinder::Refill(std::size_t index) {
@@ -73,6 +78,10 @@ unsigned MatchFinder::HashAt(std::size_t index) const {
 
 void MatchFinder::InsertIndex(std::size_t index) {
   if (index + kMinMatch > end_) return;
+  if (index_ == Index::kBinaryTrees) {
+    TreeInsert(index, [](const Match&) {});
+    return;
+  }
   unsigned hash = HashAt(index);
   previous_[index & kRingMask] = head_[hash];
   head_[hash] = static_cast<int32_t>(index);
@@ -91,8 +100,66 @@ Match MatchFinder::Find(std::size_t position, unsigned longer_than) {
 
 std::size_t MatchFinder::FindAll(std::size_t position, Match* matches) {
   std::size_t count = 0;
-  Search(position, 0, [&](const Match& match) { matches[count++] = match; });
+  auto add = [&](const Match& match) { matches[count++] = match; };
+  std::size_t index = position + kRingStart;
+  if (index_ == Index::kBinaryTrees) {
+    Reach(index);
+    if (index + kMinMatch <= end_) TreeInsert(index, add);
+    return count;
+  }
+  Search(position, 0, add);
+  Insert(position);
   return count;
+}
+
+template <typename OnLonger>
+void MatchFinder::TreeInsert(std::size_t index, OnLonger on_longer) {
+  const unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end_ - index));
+  const uint8_t* here = Bytes(index);
+  unsigned hash = HashAt(index);
+  int32_t candidate = head_[hash];
+  head_[hash] = static_cast<int32_t>(index);
+  // The new index becomes the root: the walk down splits the old tree into the part before
+  // its bytes (hung on `before`) and the part after them (on `after`). Every candidate is
+  // known to agree with it on the shorter of the two lengths at which the walk last went
+  // each way.
+  int32_t* before = &subtrees_[2 * (index & kTreeMask)];
+  int32_t* after = before + 1;
+  unsigned before_length = 0, after_length = 0;
+  unsigned best_length = kMinMatch - 1;
+  for (unsigned depth = max_chain_;; --depth) {
+    if (candidate < 0 || index - static_cast<std::size_t>(candidate) > kRingSize || depth == 0) {
+      *before = *after = -1;  // what lies deeper is out of the window or not looked at
+      return;
+    }
+    int32_t* pair = &subtrees_[2 * (static_cast<std::size_t>(candidate) & kTreeMask)];
+    const uint8_t* there = Bytes(static_cast<std::size_t>(candidate));
+    unsigned length = std::min(before_length, after_length);
+    if (there[length] == here[length]) {
+      length += CommonLength(there + length, here + length, limit - length);
+      if (length > best_length) {
+        best_length = length;
+        on_longer(Match{length, static_cast<unsigned>(index - static_cast<std::size_t>(candidate))});
+      }
+      if (length == limit) {
+        // The same bytes as far as they count: the new index takes the candidate's place.
+        *before = pair[0];
+        *after = pair[1];
+        return;
+      }
+    }
+    if (there[length] < here[length]) {
+      *before = candidate;
+      before = pair + 1;
+      before_length = length;
+      candidate = *before;
+    } else {
+      *after = candidate;
+      after = pair;
+      after_length = length;
+      candidate = *after;
+    }
+  }
 }
 
 template <typename OnLonger>

@@ -1,6 +1,6 @@
 #pragma once
 // Finds earlier occurrences of the bytes at a position within the LZHUF window, through hash
-// chains over three-byte prefixes. The data is seen as preceded by the 4036 spaces that fill
+// chains or binary trees over three-byte prefixes. The data is seen as preceded by the 4036 spaces that fill
 // the decoder's ring at the start, so a match may reach back into them. It is read from its
 // source as the searches advance and only a window's worth behind them is kept, so memory
 // stays the same for any length of data.
@@ -21,9 +21,18 @@ struct Match {
 
 class MatchFinder {
  public:
+  enum class Index {
+    // Every earlier position with the same prefix, the nearest first: cheap to keep, and a
+    // search may stop at the first good match (Find).
+    kHashChains,
+    // The earlier positions with the same prefix sorted by the bytes that follow, kept
+    // while searching: every length with its nearest distance in a few steps (FindAll).
+    kBinaryTrees,
+  };
+
   // The data is the `size` bytes of `source`. `max_chain`: how many earlier positions one
   // search looks at, at most.
-  MatchFinder(ByteSource& source, std::size_t size, unsigned max_chain);
+  MatchFinder(ByteSource& source, std::size_t size, unsigned max_chain, Index index = Index::kHashChains);
 
   // Positions count from the first byte of the data.
   std::size_t size() const { return end_ - kRingStart; }
@@ -37,13 +46,14 @@ class MatchFinder {
 
   // The longest match for the bytes at `position` (the nearest of equally long ones), among
   // the positions inserted before it; at most kMaxMatch and never past the end. Only a match
-  // longer than `longer_than` counts.
+  // longer than `longer_than` counts. Hash chains only.
   Match Find(std::size_t position, unsigned longer_than = 0);
-  // Every match worth weighing at `position`, into `matches`: the nearest candidate of at
-  // least kMinMatch bytes, then each time a farther one is longer, the farther one. Lengths
-  // and distances rise along the list. Returns how many there are.
+  // Every match worth weighing at `position`, into `matches`, then inserts the position: the
+  // nearest candidate of at least kMinMatch bytes, then each time a farther one is longer,
+  // the farther one. Lengths and distances rise along the list. Returns how many there are.
   std::size_t FindAll(std::size_t position, Match* matches);
-  // Makes `position` available to later searches. Positions are inserted in order.
+  // Makes `position` available to later searches. Every position is inserted once, in
+  // order, by FindAll or Insert.
   void Insert(std::size_t position);
 
  private:
@@ -62,6 +72,10 @@ class MatchFinder {
   // than all before it (and than `longer_than`).
   template <typename OnLonger>
   void Search(std::size_t position, unsigned longer_than, OnLonger on_longer);
+  // Inserts `index` into its tree; on the way down calls `on_longer` with each match longer
+  // than all before it.
+  template <typename OnLonger>
+  void TreeInsert(std::size_t index, OnLonger on_longer);
 
   // Indices count the starting spaces, then the data. The buffer holds those from base_ to
   // filled_, then room for the comparison to read a word past the end.
@@ -71,8 +85,13 @@ class MatchFinder {
   std::size_t filled_ = 0;
   std::size_t end_;  // index just past the data
   bool source_short_ = false;
-  std::vector<int32_t> head_;    // latest index of each hash, -1 for none
-  std::vector<int32_t> previous_;  // the index before, with the same hash, by index mod 4096
+  Index index_;
+  std::vector<int32_t> head_;      // latest index of each hash (the tree's root), -1 for none
+  std::vector<int32_t> previous_;  // chains: the index before, with the same hash, by index mod 4096
+  // Trees: the two subtrees of each index, by index mod 8192 (more than the window, so that
+  // the slot of a new index never holds one that is still in reach), earlier bytes first.
+  static constexpr std::size_t kTreeMask = 2 * kRingSize - 1;
+  std::vector<int32_t> subtrees_;
   unsigned max_chain_;
 };
 
