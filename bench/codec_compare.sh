@@ -3,7 +3,7 @@
 # 8 MiB made from files of this machine: the decoder (`korvant-pack extract` of a package
 # holding jlha's own stream) against `lhasa x` on jlha's archive of the same stream, the
 # packer's payload and speed (default and --fast, one thread) against jlha's stream size,
-# peak memory of extract, and the speed-up of `build` on all cores for the demo and for a
+# peak memory of extract and of build, and the speed-up of `build` on all cores for the demo and for a
 # product of 200 files. Release build; never part of the tests. Needs hyperfine and the
 # peers (/work/shared/tools/lh1-peer installs lhasa and jlha).
 #
@@ -73,7 +73,8 @@ PY
   echo "$kind $(stat -c %s "$kind.dat") $(stat -c %s "$kind.dat.lh1") $(json "$kind-decode.json") | $(json "$kind-encode.json") |" \
        "$(packed "$pack" "$kind/default/SETUP1.PAK") $(packed "$pack" "$kind/fast/SETUP1.PAK")" \
        "$( [ -n "$before" ] && packed "$pack" "$kind/before/SETUP1.PAK")" \
-       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m")" >> results.txt.new
+       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m")" \
+       "$(peak_kb "$pack" build "$kind/pack.toml" --output "$kind/rss" -j 1)" >> results.txt.new
 done
 
 # Build on all cores against one: a product of 200 files (half text, half programs, up to
@@ -107,7 +108,7 @@ for line in open(sys.argv[3]):
         rest = f[f.index("|") + 1:]
         enc = [float(x) for x in rest[:rest.index("|")]]
         sizes = rest[rest.index("|") + 1:]
-        sizes, rss = sizes[:sizes.index("|")], sizes[-1]
+        sizes, (rss, build_rss) = sizes[:sizes.index("|")], sizes[-2:]
         ours, lhasa = dec[0], dec[2]
         print(f"== {name}: {n} bytes; jlha's -lh1- stream {jlha} bytes ({jlha / n:.4f})")
         print(f"  decode (wall median / cpu): korvant-pack extract {dec[0]:.3f} s / {dec[1]:.3f} s, "
@@ -120,7 +121,7 @@ for line in open(sys.argv[3]):
             print(f"  pack {mode:8}: payload {size} bytes = {size / jlha:.4f}x jlha, "
                   f"{n / enc[k] / 1e6:.1f} MB/s wall, {n / enc[k + 1] / 1e6:.1f} MB/s cpu")
         print(f"  --fast speed: {enc[1] / enc[3]:.2f}x default (cpu)")
-        print(f"  extract peak RSS: {int(rss) / 1024:.1f} MiB")
+        print(f"  peak RSS: extract {int(rss) / 1024:.1f} MiB, build (-j 1) {int(build_rss) / 1024:.1f} MiB")
     else:
         name, n, one, one_cpu, all_, all_cpu = f[0], int(f[1]), *map(float, f[2:6])
         what = f"{name} ({n} bytes)" if n else name

@@ -199,8 +199,8 @@ TEST(PackageImageTest, TheNumberOfCompressingThreadsChangesNoByte) {
 }
 
 // Host files are read in pieces while they are compressed: the image is the one of the same
-// bytes held in memory, for files larger than one piece too; a file whose length changed
-// since it was listed fails with its name.
+// bytes held in memory, for files larger than one piece too, and with streams that waited in
+// the temporary file; a file whose length changed since it was listed fails with its name.
 TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
   testing::TempDir temp;
   PackageModel held;
@@ -222,7 +222,7 @@ TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
   for (const EncoderOptions& options : {EncoderOptions{}, kFastEncoderOptions}) {
     PackageImage expected, image;
     ASSERT_TRUE(BuildPackageImage(held, expected, error, nullptr, {options, 2})) << error;
-    ASSERT_TRUE(BuildPackageImage(streamed, image, error, nullptr, {options, 2})) << error;
+    ASSERT_TRUE(BuildPackageImage(streamed, image, error, nullptr, {options, 2, 1000})) << error;
     EXPECT_EQ(image.bytes, expected.bytes);
   }
 

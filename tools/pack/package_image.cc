@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "pack/layout_writer.h"
@@ -55,8 +56,10 @@ class ImageBuilder {
   PackObserver* observer_;
   std::string where_;
   const CompressionOptions& compression_;
-  // The streams of the files, compressed ahead, each dropped once it is in the image.
-  std::unordered_map<const PackedFile*, std::vector<uint8_t>> compressed_;
+  // The streams of the files, compressed ahead, each dropped once it is in the image; the
+  // files by their place among them.
+  std::unique_ptr<StreamStore> compressed_;
+  std::unordered_map<const PackedFile*, std::size_t> file_numbers_;
 };
 
 bool ImageBuilder::CompressFiles(const PackageModel& model) {
@@ -66,13 +69,13 @@ bool ImageBuilder::CompressFiles(const PackageModel& model) {
       if (auto* file = std::get_if<PackedFile>(&command)) files.push_back(file);
     }
   }
-  std::vector<std::vector<uint8_t>> streams;
-  if (!CompressAll(files, compression_, streams, error_, observer_)) return false;
+  compressed_ = std::make_unique<StreamStore>(files.size(), compression_.spool_size);
+  if (!CompressAll(files, compression_, *compressed_, error_, observer_)) return false;
   // The files are most of the image: room for all of them at once spares copies as it grows.
   std::size_t packed = 0;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    packed += streams[k].size();
-    compressed_[files[k]] = std::move(streams[k]);
+    packed += compressed_->size(k);
+    file_numbers_[files[k]] = k;
   }
   image_.bytes.reserve(packed + (std::size_t{64} << 10));
   return true;
@@ -203,9 +206,8 @@ bool ImageBuilder::File(const PackedFile& file) {
   out_.Bytes(name_field);
 
   int64_t begin;
-  auto found = compressed_.find(&file);
-  std::vector<uint8_t> stream = std::move(found->second);
-  compressed_.erase(found);
+  std::vector<uint8_t> stream;
+  if (!compressed_->Take(file_numbers_.at(&file), stream)) return Fail("the temporary file of the streams cannot be read");
   if (!StreamItem(std::move(stream), begin)) return Fail(what + " is too large");
   int64_t end = out_.size();
   CutRange(begin + 1, end - 1);

@@ -27,9 +27,8 @@ bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::ve
   return source.Check(length, error);
 }
 
-bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options,
-                 std::vector<std::vector<uint8_t>>& streams, std::string& error, PackObserver* observer) {
-  streams.assign(files.size(), {});
+bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options, StreamStore& streams,
+                 std::string& error, PackObserver* observer) {
   std::vector<std::string> errors(files.size());
   // The largest files first, so that no thread is left with a large one at the end.
   std::vector<std::size_t> order(files.size());
@@ -40,7 +39,9 @@ bool CompressAll(std::span<const PackedFile* const> files, const CompressionOpti
   auto work = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
       const PackedFile& file = *files[order[k]];
-      if (!CompressFile(file, options.encoder, streams[order[k]], errors[order[k]])) continue;
+      std::vector<uint8_t> stream;
+      if (!CompressFile(file, options.encoder, stream, errors[order[k]])) continue;
+      streams.Put(order[k], std::move(stream));
       if (observer != nullptr) observer->FilePacked(file.length());
     }
   };

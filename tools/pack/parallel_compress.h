@@ -10,12 +10,16 @@
 #include "pack/lzhuf_encoder.h"
 #include "pack/pack_observer.h"
 #include "pack/package_model.h"
+#include "pack/stream_store.h"
 
 namespace korvant {
 
 struct CompressionOptions {
   EncoderOptions encoder;
   unsigned threads = 0;  // 0: as many as the machine has cores
+  // Streams of this many bytes or more wait for their place in the package in a temporary
+  // file rather than in memory.
+  std::size_t spool_size = std::size_t{1} << 20;
 };
 
 // The number of threads that `options` asks for: at least 1.
@@ -27,11 +31,10 @@ unsigned CompressionThreads(const CompressionOptions& options);
 bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::vector<uint8_t>& stream,
                   std::string& error);
 
-// The streams of `files`, in their order. False, with the message of the first file in
-// that order that failed, when any failed. `observer`, when given, hears of each file as
-// soon as it is compressed, from the thread that compressed it.
-bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options,
-                 std::vector<std::vector<uint8_t>>& streams, std::string& error,
-                 PackObserver* observer = nullptr);
+// The streams of `files`, into `streams` by their order. False, with the message of the
+// first file in that order that failed, when any failed. `observer`, when given, hears of
+// each file as soon as it is compressed, from the thread that compressed it.
+bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options, StreamStore& streams,
+                 std::string& error, PackObserver* observer = nullptr);
 
 }  // namespace korvant
