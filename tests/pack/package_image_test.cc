@@ -206,9 +206,10 @@ TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
   PackageModel held;
   BlockModel& block = held.blocks.emplace_back();
   block.title = "A";
-  for (std::size_t size : {std::size_t{0}, std::size_t{5000}, std::size_t{300000}}) {
+  // The largest codes to more than one piece of what waits in the temporary file.
+  for (std::size_t size : {std::size_t{0}, std::size_t{5000}, std::size_t{400000}}) {
     std::string data;
-    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * i / 7 + i / 1000) % 61);
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>(i * i / 7 + i / 1000 + (i > 100000 ? i * 2654435761u >> 24 : 0));
     block.stream.push_back(PackedFile{"F" + std::to_string(size), 0x20, 0, data, std::nullopt});
   }
   PackageModel streamed = held;
@@ -222,7 +223,7 @@ TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
   for (const EncoderOptions& options : {EncoderOptions{}, kFastEncoderOptions}) {
     PackageImage expected, image;
     ASSERT_TRUE(BuildPackageImage(held, expected, error, nullptr, {options, 2})) << error;
-    ASSERT_TRUE(BuildPackageImage(streamed, image, error, nullptr, {options, 2, 1000})) << error;
+    ASSERT_TRUE(BuildPackageImage(streamed, image, error, nullptr, {options, 2})) << error;
     EXPECT_EQ(image.bytes, expected.bytes);
   }
 

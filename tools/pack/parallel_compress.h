@@ -17,19 +17,17 @@ namespace korvant {
 struct CompressionOptions {
   EncoderOptions encoder;
   unsigned threads = 0;  // 0: as many as the machine has cores
-  // Streams of this many bytes or more wait for their place in the package in a temporary
-  // file rather than in memory.
-  std::size_t spool_size = std::size_t{1} << 20;
 };
 
 // The number of threads that `options` asks for: at least 1.
 unsigned CompressionThreads(const CompressionOptions& options);
 
-// The stream of one file, its bytes read in pieces from its source when it has one. False,
-// with a message naming the host file, when the source cannot be read or no longer has the
-// length it had when it was listed.
+// The stream of one file, its bytes read in pieces from its source when it has one; with a
+// `sink`, the stream goes there in pieces as it grows and `stream` receives the rest (see
+// LzhufEncode). False, with a message naming the host file, when the source cannot be read
+// or no longer has the length it had when it was listed.
 bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::vector<uint8_t>& stream,
-                  std::string& error);
+                  std::string& error, ByteSink* sink = nullptr);
 
 // The streams of `files`, into `streams` by their order. False, with the message of the
 // first file in that order that failed, when any failed. `observer`, when given, hears of

@@ -2,35 +2,53 @@
 
 namespace korvant {
 
-StreamStore::StreamStore(std::size_t count, std::size_t spool_size) : spool_size_(spool_size), entries_(count) {}
-
-void StreamStore::Put(std::size_t k, std::vector<uint8_t> stream) {
-  Entry& entry = entries_[k];
-  entry.size = stream.size();
-  if (stream.size() >= spool_size_) {
-    std::lock_guard lock(mutex_);
-    if (!spool_) spool_.reset(std::tmpfile());
-    if (spool_ && std::fseek(spool_.get(), spool_end_, SEEK_SET) == 0 &&
-        std::fwrite(stream.data(), 1, stream.size(), spool_.get()) == stream.size()) {
-      entry.offset = spool_end_;
-      spool_end_ += static_cast<int64_t>(stream.size());
-      return;
-    }
-    // No temporary file, or no room in it: the stream stays in memory, as a small one.
+bool StreamStore::Spool(std::span<const uint8_t> piece, int64_t& offset) {
+  std::lock_guard lock(mutex_);
+  if (!spool_) spool_.reset(std::tmpfile());
+  if (!spool_ || std::fseek(spool_.get(), spool_end_, SEEK_SET) != 0 ||
+      std::fwrite(piece.data(), 1, piece.size(), spool_.get()) != piece.size()) {
+    return false;
   }
-  entry.held = std::move(stream);
+  offset = spool_end_;
+  spool_end_ += static_cast<int64_t>(piece.size());
+  return true;
 }
 
-bool StreamStore::Take(std::size_t k, std::vector<uint8_t>& stream) {
+void StreamStore::Append(std::size_t k, std::span<const uint8_t> piece) {
   Entry& entry = entries_[k];
-  if (entry.offset < 0) {
-    stream = std::move(entry.held);
-    return true;
+  entry.size += piece.size();
+  int64_t offset;
+  // Once a piece stays in memory, so do the later ones, to keep them in order.
+  if (entry.held.empty() && Spool(piece, offset)) {
+    entry.spooled.emplace_back(offset, piece.size());
+  } else {
+    entry.held.insert(entry.held.end(), piece.begin(), piece.end());
   }
-  stream.resize(entry.size);
-  std::lock_guard lock(mutex_);
-  return std::fseek(spool_.get(), entry.offset, SEEK_SET) == 0 &&
-         std::fread(stream.data(), 1, stream.size(), spool_.get()) == stream.size();
+}
+
+void StreamStore::Finish(std::size_t k, std::vector<uint8_t> rest) {
+  Entry& entry = entries_[k];
+  entry.size += rest.size();
+  if (entry.held.empty()) {
+    entry.held = std::move(rest);
+  } else {
+    entry.held.insert(entry.held.end(), rest.begin(), rest.end());
+  }
+}
+
+bool StreamStore::MoveTo(std::size_t k, std::string& out) {
+  Entry& entry = entries_[k];
+  for (const auto& [offset, size] : entry.spooled) {
+    std::size_t at = out.size();
+    out.resize(at + size);
+    std::lock_guard lock(mutex_);
+    if (std::fseek(spool_.get(), offset, SEEK_SET) != 0 || std::fread(out.data() + at, 1, size, spool_.get()) != size) {
+      return false;
+    }
+  }
+  out.append(reinterpret_cast<const char*>(entry.held.data()), entry.held.size());
+  entry = Entry{};
+  return true;
 }
 
 }  // namespace korvant
