@@ -46,7 +46,9 @@ void RunBlockData(Installer& installer, bool& aborted) {
   if (!installer.prompts->RunUnpackDialog(unpacker, UnpackDialogTopRow(installer), ending)) {
     ending = unpacker.RunToEnd();
   }
-  aborted = ending == cmAbortBlock;
+  // Only the stream's end goes on: the dialog's own cancel (Esc typed ahead, before the
+  // first step) stops the installation like the abort, with nothing of the block written.
+  aborted = ending != cmBlockEnd;
 }
 
 }  // namespace korvant

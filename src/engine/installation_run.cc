@@ -1,8 +1,11 @@
 #include "engine/installation_run.h"
 
 #include "engine/block_data.h"
+#include "engine/catalogue_blocks.h"
 #include "engine/condition.h"
 #include "engine/overall_progress.h"
+#include "engine/overview.h"
+#include "package/command_stream.h"
 #include "package/volumes.h"
 #include "startup/installer.h"
 #include "startup/message_defaults.h"
@@ -53,7 +56,10 @@ class InstallationRun {
   bool ScenarioMode() const { return installer_.startup.scenario_active; }
   // In catalogue mode the installation overview has chosen the blocks and their
   // directories up front; the run then goes through the catalogue.
-  bool CatalogueMode() const { return false; }
+  bool CatalogueMode() const { return catalogue_mode_; }
+  // Catalogue mode: locates the current entry's block, or takes the entry as it stands when
+  // the user did not select it.
+  CatalogueBlock LocateBlock();
 
   // One pass over a block: locate, read its header, help file and banner, condition, help
   // prompt, decide (repeated while the user enters the directory again), carry out, after.
@@ -90,6 +96,12 @@ class InstallationRun {
   uint8_t dir_result_ = kDirGoOn;
   bool aborted_ = false;
   bool upgrade_skip_ = false;
+
+  // Catalogue mode. The index stays within 8 bits: the catalogue holds at most 255 entries
+  // and the run ends after the last of them.
+  bool catalogue_mode_ = false;
+  uint8_t catalogue_index_ = 0;  // CatalogueIndex
+  std::string overview_dir_;     // the directory the overview made for the current block
 };
 
 void InstallationRun::ResetRunValues() {
@@ -132,9 +144,11 @@ bool InstallationRun::StartChecksPass() {
 RunEnding InstallationRun::Run() {
   ResetRunValues();
   if (!StartChecksPass()) return RunEnding::kQuit;
-  // The installation overview comes here in catalogue mode; declined, the user stays on
-  // the desktop.
+  catalogue_mode_ = !ScenarioMode() && installer_.startup.block_catalogue.has_value();
+  // Declined, the overview leaves the user on the desktop.
+  if (catalogue_mode_ && !ShowOverview(installer_)) return RunEnding::kStay;
   first_unpack_ = true;
+  catalogue_index_ = 0;
   block_state_ = kBlockInstall;
   installer_.run.block_log.emplace();
   installer_.run.block_log->reserve(3);
@@ -154,14 +168,24 @@ PassEnd InstallationRun::PassOverBlock() {
   upgrade_skip_ = false;
   aborted_ = false;
   installer_.run.more_blocks = false;
-  // Catalogue mode locates the block here: through the catalogue entry's volume and
-  // position, or not at all for an entry the user did not select.
+  if (CatalogueMode()) {
+    switch (LocateBlock()) {
+      case CatalogueBlock::kNotSelected:
+        block_state_ = kBlockSkip;
+        return PassEnd::kRecord;
+      case CatalogueBlock::kUnreachable:
+        aborted_ = true;
+        return PassEnd::kToEnd;
+      case CatalogueBlock::kPositioned:
+        break;
+    }
+  }
   FreeBlockData(installer_);
   if (!ReadBlockHeader(installer_)) {
     aborted_ = true;
     return PassEnd::kToEnd;
   }
-  // Catalogue mode: the overview's directory wins over the header's.
+  if (CatalogueMode()) block_.target_dir = overview_dir_;  // the overview's directory wins
   LoadHelpFile(installer_);
   prompts_.ShowBanner(block_.banner_text);
   const BlockLog& log = *installer_.run.block_log;
@@ -185,6 +209,14 @@ PassEnd InstallationRun::PassOverBlock() {
   } while (dir_result_ == kDirEnterAgain);
   if (block_state_ == kBlockInstall && dir_result_ == kDirGoOn) any_installed_ = true;
   return PassEnd::kRecord;
+}
+
+CatalogueBlock InstallationRun::LocateBlock() {
+  const BlockCatalogue& catalogue = *installer_.startup.block_catalogue;
+  const CatalogueEntry& entry = catalogue.entries[catalogue_index_];
+  installer_.run.more_blocks = catalogue_index_ + 1u < catalogue.entries.size();
+  overview_dir_ = TrimRight('\\', entry.dir);
+  return LocateCatalogueBlock(installer_, entry);
 }
 
 // The block's information screen before its directory is asked for, when the package
@@ -243,8 +275,9 @@ void InstallationRun::AskForDirectory() {
 
 // The target directory made (or confirmed); false with DirResult telling why not.
 bool InstallationRun::DirectoryAccepted() {
-  if (CatalogueMode()) {
-    dir_result_ = kDirGoOn;  // the overview has made the directories
+  // The overview has made the directories; one changed when stepping through is made here.
+  if (CatalogueMode() && block_.target_dir == overview_dir_) {
+    dir_result_ = kDirGoOn;
   } else {
     dir_result_ = EnsureDirectory(installer_, block_.target_dir.str(),
                                   (block_.block_flags & kBlockNoExistQuestion) != 0,
@@ -278,6 +311,7 @@ PassEnd InstallationRun::CarryOut() {
   // A list file or an external program counts only from a block that is installed.
   if (block_.dir_list_file_new && !state.dir_list_file_resolved) {
     state.dir_list_file_resolved = true;
+    state.dir_list_file_refused = LeavesTargetDir(block_.dir_list_file.str());
     block_.dir_list_file = target_dir + "\\" + block_.dir_list_file.str();
   }
   if (block_.external_command_new && state.external_command_dir.empty()) {
@@ -306,11 +340,13 @@ void InstallationRun::Record() {
   bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
   RecordBlock(*installer_.run.block_log, block_.block_name, block_.target_dir, installed);
   if (installed && !WriteGeneratedFile(installer_)) aborted_ = true;
+  if (CatalogueMode()) ++catalogue_index_;
 }
 
 bool InstallationRun::NextPass() const {
   return installer_.run.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
-         block_state_ != kBlockNoSpace && dir_result_ != kDirEnd;
+         block_state_ != kBlockNoSpace && dir_result_ != kDirEnd &&
+         (!CatalogueMode() || catalogue_index_ < installer_.startup.block_catalogue->entries.size());
 }
 
 void InstallationRun::End() {

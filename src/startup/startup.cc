@@ -48,6 +48,7 @@ void RunStartupBeforeApplication(Installer& installer, std::string_view program_
     state.help_text = BuiltInHelpNotice();
   }
   state.dir_list_file_resolved = false;
+  state.dir_list_file_refused = false;
   state.external_command_dir.clear();
   state.external_command.clear();
 }

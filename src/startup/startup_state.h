@@ -36,6 +36,8 @@ struct StartupState {
   std::optional<BlockCatalogue> block_catalogue;  // BlockCatalogue, for the overview
   int32_t background_picture_length = 0;      // BackgroundPicture length
   bool dir_list_file_resolved = false;        // DirListFileResolved
+  // The package named a list file outside the target (".." or a drive): never written.
+  bool dir_list_file_refused = false;
   CountedString<79> external_command_dir;     // ExternalCommandDir
   CountedString<80> external_command;         // ExternalCommand
 };

@@ -7,9 +7,21 @@
 
 namespace korvant {
 
+namespace {
+
+void ReportCannotOpen(Installer& installer, const std::string& path) {
+  const Messages& messages = installer.messages;
+  if (!messages.SwitchedOff(99)) {
+    installer.prompts->MessageBox(messages.Text(103), messages.Text(99, path), mbOK | mbHelp);
+  }
+}
+
+}  // namespace
+
 void WriteDirectoryList(Installer& installer) {
   DosServices& dos = installer.dos;
   const std::string& path = installer.block.dir_list_file.str();
+  if (installer.startup.dir_list_file_refused) return ReportCannotOpen(installer, path);
   std::optional<uint8_t> attributes = dos.GetAttributes(path);
   bool read_only = attributes && (*attributes & kAttrReadOnly) &&
                    !(*attributes & (kAttrDirectory | kAttrVolumeLabel));
@@ -19,11 +31,7 @@ void WriteDirectoryList(Installer& installer) {
   if (!file.is_open()) {
     // The file keeps what it had, its attribute included.
     if (read_only) dos.SetAttributes(path, *attributes);
-    const Messages& messages = installer.messages;
-    if (!messages.SwitchedOff(99)) {
-      installer.prompts->MessageBox(messages.Text(103), messages.Text(99, path), mbOK | mbHelp);
-    }
-    return;
+    return ReportCannotOpen(installer, path);
   }
   std::string contents;
   if (installer.run.block_log) {

@@ -89,5 +89,19 @@ TEST(RunBlockDataTest, ADamagedStreamAbortsTheRun) {
   EXPECT_TRUE(aborted);
 }
 
+// Esc typed ahead reaches the dialog before its first step and cancels it: that stops the
+// block like the abort, or the run would read the untouched stream as the next header.
+TEST(RunBlockDataTest, ADialogCancelledBeforeItsFirstStepAborts) {
+  PackageModel model;
+  model.blocks.push_back(Block("PROG", {PackedFile{"A.TXT", 0x20, 0, "a", std::nullopt}}));
+  UnpackFixture fixture;
+  fixture.Open(model);
+  fixture.prompts.unpack_dialog_ending = cmCancel;
+  bool aborted = false;
+  RunBlockData(fixture.installer, aborted);
+  EXPECT_TRUE(aborted);
+  EXPECT_FALSE(fixture.Exists("PROG/A.TXT"));
+}
+
 }  // namespace
 }  // namespace korvant

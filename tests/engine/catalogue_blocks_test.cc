@@ -9,34 +9,19 @@
 #include "startup/block_catalogue.h"
 #include "startup/command_line.h"
 #include "support/package_fixture.h"
+#include "support/three_volume_package.h"
 
 namespace korvant {
 namespace {
 
 using testing::PackageFixture;
-
-// Three blocks A, B and C, each on a volume of its own: their headers are too long for two
-// of them to share a volume, and a volume may only end inside a file or after a block.
-PackageModel ThreeVolumes(const std::string& file_name) {
-  PackageModel model;
-  model.file_name = file_name;
-  model.volume_size = 1000;
-  for (const char* name : {"A", "B", "C"}) {
-    BlockModel& block = model.blocks.emplace_back();
-    block.title = std::string("Blok ") + name;
-    block.name = name;
-    block.target_dir = std::string("C:\\") + name;
-    block.dir_prompt_text = std::string(600, 'x');
-    block.stream.push_back(PackedFile{std::string(name) + ".TXT", 0x20, 0, name, std::nullopt});
-  }
-  return model;
-}
+using testing::ThreeVolumePackage;
 
 class CatalogueBlocksTest : public PackageFixture, public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(WritePackage(ThreeVolumes("DATA1.PAK"), temp.path(), error)) << error;
+    ASSERT_TRUE(WritePackage(ThreeVolumePackage("C:\\", "DATA1.PAK"), temp.path(), error)) << error;
     catalogue = *LoadBlockCatalogue(installer.dos, installer.startup);
     ASSERT_EQ(catalogue.entries.size(), 3u);
     for (uint16_t i = 0; i < 3; ++i) ASSERT_EQ(catalogue.entries[i].volume, i + 1);

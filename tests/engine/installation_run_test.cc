@@ -224,6 +224,16 @@ TEST_F(RunTest, ListFileAndExternalCommandOfASkippedBlockAreNeverUsed) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"BASE C:\\APP -1", "DOC C:\\DOC +1"}));
 }
 
+TEST_F(RunTest, AListFileNamedOutsideTheTargetIsNeverWritten) {
+  BlockModel base = Block("BASE", "C:\\APP\\SUB");
+  base.dir_list_file = "..\\..\\DIRS.LST";
+  model.blocks = {base};
+  EXPECT_EQ(Run(), RunEnding::kQuit);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "POZOR !!! / Nelze otevřít soubor C:\\APP\\SUB\\..\\..\\DIRS.LST", kDone}));
+  EXPECT_FALSE(fs::exists(temp.path() / "c/DIRS.LST"));
+}
+
 TEST_F(RunTest, FinalTempDirectoriesAndBlockDoneNotice) {
   fs::create_directories(temp.path() / "c/TMP");
   BlockModel base = Block("BASE", "C:\\APP");

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,12 @@ class FakePrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
   void HideWaitNotice() override { --notices_shown; }
 
-  // The unpacking dialog is counted; its steps are left to the caller, as without a screen.
-  bool RunUnpackDialog(BlockUnpacker&, uint8_t top_row, uint16_t&) override {
+  // The unpacking dialog is counted; its steps are left to the caller, as without a screen,
+  // unless `unpack_dialog_ending` says how the dialog ended before its first step.
+  bool RunUnpackDialog(BlockUnpacker&, uint8_t top_row, uint16_t& ending) override {
     unpack_dialog_rows.push_back(top_row);
-    return false;
+    if (unpack_dialog_ending) ending = *unpack_dialog_ending;
+    return unpack_dialog_ending.has_value();
   }
   void ShowOverallPanel(const std::string& label, const std::string& bar) override {
     overall_label = label;
@@ -69,6 +72,7 @@ class FakePrompts : public UserPrompts {
   std::vector<std::string> notices;
   int notices_shown = 0;
   std::vector<uint8_t> unpack_dialog_rows;  // the top row of each unpacking dialog
+  std::optional<uint16_t> unpack_dialog_ending;
   std::string overall_label;
   std::vector<std::string> overall_bars;    // the first text of the panel, then each redraw
   std::string banner;
