@@ -88,7 +88,7 @@ tar_cpu=$(cut -d' ' -f1 "$work/tar.times" | median)
 tar_wall=$(cut -d' ' -f2 "$work/tar.times" | median)
 extract_cpu=$(cut -d' ' -f1 "$work/extract.times" | median)
 extract_wall=$(cut -d' ' -f2 "$work/extract.times" | median)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 printf '%d runs each, medians in seconds                  CPU      wall\n' "$runs"
 printf 'tar -x, %d files in one folder:            %8.3f  %8.3f\n' "$files" "$tar_cpu" "$tar_wall"
 printf 'korvant-pack extract, same files:          %8.3f  %8.3f  (%sx tar CPU, %sx tar wall)\n' \
