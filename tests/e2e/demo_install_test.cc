@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pack/host_file.h"
 #include "pack/manifest.h"
 #include "platform/dos/dos_services.h"
 #include "support/installer_dist.h"
@@ -44,6 +45,10 @@ std::map<std::string, PackedFile> BlockFiles(const BlockModel& block) {
     if (std::holds_alternative<LeaveSubdir>(command) && !subdirs.empty()) subdirs.pop_back();
     if (const auto* file = std::get_if<PackedFile>(&command)) {
       PackedFile installed = *file;
+      if (!file->source.empty()) {
+        std::string error;
+        installed.data = ReadRegularFile(file->source, INT32_MAX, error).value_or(error);
+      }
       if (file->patch) installed.data.replace(file->patch->offset, file->patch->bytes.size(), file->patch->bytes);
       std::string path;
       for (const std::string& subdir : subdirs) path += subdir + "\\";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -63,7 +64,7 @@ const Mode kModes[] = {
     {"fast", kFastEncoderOptions},
     {"greedy", {EncoderOptions::Parse::kGreedy, 8}},
     {"lazy", {EncoderOptions::Parse::kLazy, 32}},
-    {"optimal with short searches", {EncoderOptions::Parse::kOptimal, 2, 8}},
+    {"optimal with short searches", {EncoderOptions::Parse::kOptimal, 2}},
 };
 
 // Random bytes, then a stretch of them repeated exactly `repeat` bytes long after `gap`
@@ -107,6 +108,42 @@ TEST(LzhufEncoderTest, EveryModeRoundTripsShapedInputs) {
       EXPECT_EQ(RoundTrip(c.data, mode.options), c.data) << c.what << ", " << mode.name;
     }
   }
+}
+
+// Gives its bytes a few at a time, as a file or pipe may.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(const Data& data, std::size_t given) : data_(data), given_(given) {}
+  std::size_t Read(std::span<uint8_t> buffer) override {
+    std::size_t n = std::min({buffer.size(), data_.size() - read_, std::size_t{1000} + read_ % 7});
+    n = std::min(n, given_ - std::min(given_, read_));
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(read_), n, buffer.begin());
+    read_ += n;
+    return n;
+  }
+
+ private:
+  const Data& data_;
+  std::size_t given_;
+  std::size_t read_ = 0;
+};
+
+TEST(LzhufEncoderTest, ReadingInPiecesGivesTheSameStream) {
+  // Far longer than what the encoder holds at once, with repeats across its pieces.
+  Data data = Text(400000);
+  Data noise = Random(100000, 256, 9);
+  data.insert(data.begin() + 150000, noise.begin(), noise.end());
+  for (const Mode& mode : kModes) {
+    TrickleSource source(data, data.size());
+    bool source_short = true;
+    EXPECT_EQ(LzhufEncode(source, data.size(), mode.options, source_short), LzhufEncode(data, mode.options))
+        << mode.name;
+    EXPECT_FALSE(source_short) << mode.name;
+  }
+  TrickleSource cut(data, 200000);
+  bool source_short = false;
+  LzhufEncode(cut, data.size(), {}, source_short);
+  EXPECT_TRUE(source_short);
 }
 
 TEST(LzhufEncoderTest, TheDefaultModeCodesTighterThanTheFastOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/package_bytes.h"
+#include "support/temp_dir.h"
 
 namespace korvant {
 namespace {
@@ -195,6 +196,47 @@ TEST(PackageImageTest, TheNumberOfCompressingThreadsChangesNoByte) {
     c.Bytes(2 + 9 + 13);
     EXPECT_EQ(c.CompressedItem(static_cast<int32_t>(data.size())), data) << "file " << k << ", fast";
   }
+}
+
+// Host files are read in pieces while they are compressed: the image is the one of the same
+// bytes held in memory, for files larger than one piece too; a file whose length changed
+// since it was listed fails with its name.
+TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
+  testing::TempDir temp;
+  PackageModel held;
+  BlockModel& block = held.blocks.emplace_back();
+  block.title = "A";
+  for (std::size_t size : {std::size_t{0}, std::size_t{5000}, std::size_t{300000}}) {
+    std::string data;
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * i / 7 + i / 1000) % 61);
+    block.stream.push_back(PackedFile{"F" + std::to_string(size), 0x20, 0, data, std::nullopt});
+  }
+  PackageModel streamed = held;
+  for (StreamCommand& command : streamed.blocks[0].stream) {
+    auto& file = std::get<PackedFile>(command);
+    file.source = temp.Write(file.name, file.data);
+    file.source_length = static_cast<int64_t>(file.data.size());
+    file.data.clear();
+  }
+  std::string error;
+  for (const EncoderOptions& options : {EncoderOptions{}, kFastEncoderOptions}) {
+    PackageImage expected, image;
+    ASSERT_TRUE(BuildPackageImage(held, expected, error, nullptr, {options, 2})) << error;
+    ASSERT_TRUE(BuildPackageImage(streamed, image, error, nullptr, {options, 2})) << error;
+    EXPECT_EQ(image.bytes, expected.bytes);
+  }
+
+  PackedFile& changed = std::get<PackedFile>(streamed.blocks[0].stream[1]);
+  for (int64_t listed : {changed.source_length - 1, changed.source_length + 1}) {
+    changed.source_length = listed;
+    PackageImage image;
+    EXPECT_FALSE(BuildPackageImage(streamed, image, error, nullptr, {EncoderOptions{}, 2}));
+    EXPECT_EQ(error, changed.source.string() + " changed its length while it was packed");
+  }
+  std::filesystem::remove(changed.source);
+  PackageImage image;
+  EXPECT_FALSE(BuildPackageImage(streamed, image, error));
+  EXPECT_EQ(error, changed.source.string() + " cannot be read");
 }
 
 TEST(PackageImageTest, RefusesWhatTheLayoutCannotHold) {

@@ -36,7 +36,7 @@ void CountPayload(const PackageModel& model, int& files, int64_t& bytes) {
     for (const StreamCommand& command : block.stream) {
       if (const auto* file = std::get_if<PackedFile>(&command)) {
         ++files;
-        bytes += static_cast<int64_t>(file->data.size());
+        bytes += file->length();
       }
     }
   }

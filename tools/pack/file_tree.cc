@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 
 #include "pack/dos_names.h"
 #include "pack/host_file.h"
@@ -62,8 +63,10 @@ class TreeReader {
 
  private:
   bool AddFile(const fs::path& host, const std::string& dos_path, const std::string& dos_name) {
-    std::optional<std::string> data = ReadRegularFile(host, kLargestFile, error_);
-    if (!data) return false;
+    std::optional<std::size_t> length = RegularFileSize(host, kLargestFile, error_);
+    if (!length) return false;
+    // Read later, while it is compressed; whether it can be read at all is told now.
+    if (!std::ifstream(host, std::ios::binary).is_open()) return Fail(host, "cannot be read");
     std::error_code time_error;
     auto modified = fs::last_write_time(host, time_error);
     if (time_error) return Fail(host, "has no readable time stamp");
@@ -71,8 +74,8 @@ class TreeReader {
         std::chrono::file_clock::to_sys(modified).time_since_epoch());
     uint8_t attributes = dos_->GetAttributes("S:\\" + dos_path).value_or(0);
     stream_.push_back(PackedFile{dos_name, static_cast<uint8_t>(attributes & ~kAttrDirectory),
-                                 PackDosDateTime(static_cast<std::time_t>(seconds.count())), std::move(*data),
-                                 std::nullopt});
+                                 PackDosDateTime(static_cast<std::time_t>(seconds.count())), "",
+                                 std::nullopt, host, static_cast<int64_t>(*length)});
     return true;
   }
 

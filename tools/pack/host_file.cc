@@ -19,7 +19,7 @@ const char* KindOf(fs::file_type type) {
 
 }  // namespace
 
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t max_size, std::string& error,
+std::optional<std::size_t> RegularFileSize(const fs::path& path, std::size_t max_size, std::string& error,
                                            std::string_view too_long) {
   std::error_code status_error;
   fs::file_status status = fs::status(path, status_error);
@@ -46,9 +46,16 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t max
             (too_long.empty() ? "is longer than " + std::to_string(max_size) + " bytes" : std::string(too_long));
     return std::nullopt;
   }
+  return static_cast<std::size_t>(size);
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t max_size, std::string& error,
+                                           std::string_view too_long) {
+  std::optional<std::size_t> size = RegularFileSize(path, max_size, error, too_long);
+  if (!size) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   // One byte more than allowed shows a file that grew since its size was taken.
-  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+  std::string bytes(*size + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad() || !in.eof()) {
     error = path.string() + (in.bad() || !in.is_open() ? " cannot be read" : " grew while it was read");
@@ -56,6 +63,30 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t max
   }
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
+}
+
+HostFileSource::HostFileSource(const fs::path& path) : path_(path), in_(path, std::ios::binary) {}
+
+std::size_t HostFileSource::Read(std::span<uint8_t> buffer) {
+  if (!in_) return 0;
+  in_.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+  auto got = static_cast<std::size_t>(in_.gcount());
+  read_ += got;
+  return got;
+}
+
+bool HostFileSource::Check(std::size_t length, std::string& error) {
+  if (!in_.is_open() || in_.bad()) {
+    error = path_.string() + " cannot be read";
+    return false;
+  }
+  // One byte more than the length shows a file that grew since its length was taken.
+  char extra;
+  if (read_ != length || (in_ && in_.read(&extra, 1).gcount() > 0)) {
+    error = path_.string() + " changed its length while it was packed";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korvant

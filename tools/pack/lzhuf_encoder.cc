@@ -1,6 +1,7 @@
 #include "pack/lzhuf_encoder.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "pack/match_finder.h"
 #include "pack/optimal_parse.h"
@@ -9,25 +10,29 @@
 namespace korvant {
 namespace {
 
-// Whether a match codes shorter than its bytes as literals would, in the adaptive code as
-// it stood a little while ago (looked up again every 4096 positions).
-class MatchWorth {
+// What literals and matches cost in the adaptive code as it stood a little while ago
+// (looked up again every 4096 positions).
+class Costs {
  public:
-  MatchWorth(const MatchFinder& finder, const SymbolWriter& writer) : finder_(finder), writer_(writer) {
+  Costs(const MatchFinder& finder, const SymbolWriter& writer) : finder_(finder), writer_(writer) {
     writer_.CodeLengths(code_length_);
   }
 
-  bool operator()(std::size_t position, const Match& match) {
+  void Refresh(std::size_t position) {
+    if (position < looked_up_at_ + 4096) return;
+    writer_.CodeLengths(code_length_);
+    looked_up_at_ = position;
+  }
+  unsigned Literal(std::size_t position) const { return code_length_[finder_.at(position)]; }
+  unsigned Copy(const Match& match) const {
+    return code_length_[MatchSymbol(match.length)] + DistanceCost(match.distance);
+  }
+  // Whether the match at `position` codes shorter than its bytes as literals.
+  bool Worth(std::size_t position, const Match& match) const {
     if (match.length < kMinMatch) return false;
-    if (position >= looked_up_at_ + 4096) {
-      writer_.CodeLengths(code_length_);
-      looked_up_at_ = position;
-    }
-    unsigned match_cost = code_length_[MatchSymbol(match.length)] + DistanceCost(match.distance);
+    unsigned match_cost = Copy(match);
     unsigned literal_cost = 0;
-    for (unsigned k = 0; k < match.length && literal_cost <= match_cost; ++k) {
-      literal_cost += code_length_[finder_.at(position + k)];
-    }
+    for (unsigned k = 0; k < match.length && literal_cost <= match_cost; ++k) literal_cost += Literal(position + k);
     return match_cost < literal_cost;
   }
 
@@ -38,28 +43,18 @@ class MatchWorth {
   std::size_t looked_up_at_ = 0;
 };
 
-}  // namespace
-
-std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options) {
-  std::vector<uint8_t> out;
-  if (input.empty()) return out;
-  out.reserve(input.size() / 2 + 16);
-  SymbolWriter writer(out);
-  MatchFinder finder(input, options.max_chain);
-  if (options.parse == EncoderOptions::Parse::kOptimal) {
-    WriteOptimalParse(finder, writer, options.nice_length);
-    writer.Finish();
-    return out;
-  }
-  const std::size_t end = input.size();
-  const bool lazy = options.parse == EncoderOptions::Parse::kLazy;
-
-  MatchWorth worth(finder, writer);
+// Greedy or lazy matching: the longest match at each position, or with `lazy` a literal
+// first when the next position has a match at least as long that codes its bytes and the
+// literal cheaper per byte.
+void WriteGreedyParse(MatchFinder& finder, SymbolWriter& writer, bool lazy) {
+  const std::size_t end = finder.size();
+  Costs costs(finder, writer);
   std::size_t position = 0;
   Match current = finder.Find(0);
   finder.Insert(0);
   while (position < end) {
-    if (!worth(position, current)) {
+    costs.Refresh(position);
+    if (!costs.Worth(position, current)) {
       writer.Literal(finder.at(position));
       if (++position < end) {
         current = finder.Find(position);
@@ -69,10 +64,11 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
     }
     std::size_t inserted_up_to = position + 1;
     if (lazy && current.length < kMaxMatch && position + 1 < end) {
-      Match next = finder.Find(position + 1, current.length);
+      Match next = finder.Find(position + 1, current.length - 1);
       finder.Insert(position + 1);
       ++inserted_up_to;
-      if (next.length > 0 && worth(position + 1, next)) {
+      if (costs.Worth(position + 1, next) &&
+          (costs.Literal(position) + costs.Copy(next)) * current.length < costs.Copy(current) * (next.length + 1)) {
         writer.Literal(finder.at(position));
         ++position;
         current = next;
@@ -87,8 +83,34 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
       finder.Insert(position);
     }
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options) {
+  MemorySource source(input);
+  bool source_short = false;
+  return LzhufEncode(source, input.size(), options, source_short);
+}
+
+std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
+                                 bool& source_short) {
+  std::vector<uint8_t> out;
+  if (size == 0) return out;
+  out.reserve(size / 2 + 16);
+  SymbolWriter writer(out);
+  const bool optimal = options.parse == EncoderOptions::Parse::kOptimal;
+  MatchFinder finder(source, size, options.max_chain,
+                     optimal ? MatchFinder::Index::kBinaryTrees : MatchFinder::Index::kHashChains);
+  if (optimal) {
+    WriteOptimalParse(finder, writer);
+  } else {
+    WriteGreedyParse(finder, writer, options.parse == EncoderOptions::Parse::kLazy);
+  }
   writer.Finish();
+  source_short = finder.source_short();
   return out;
 }
 
 }  // namespace korvant
+

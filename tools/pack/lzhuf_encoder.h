@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "pack/byte_source.h"
 #include "package/lzhuf_format.h"
 
 namespace korvant {
@@ -12,23 +13,24 @@ namespace korvant {
 struct EncoderOptions {
   enum class Parse {
     kGreedy,   // the longest match at the current position
-    kLazy,     // a literal first when the next position has a longer match
+    kLazy,     // a literal first when the next position has a match that codes cheaper per byte
     kOptimal,  // the cheapest literals and matches in the adaptive code
   };
   // Greedy and lazy take a match only where it codes shorter than its bytes would as
-  // literals.
+  // literals. They search hash chains, the optimal parse binary trees.
   Parse parse = Parse::kOptimal;
   // How many earlier positions one match search looks at, at most.
-  unsigned max_chain = 64;
-  // The optimal parse takes a match of this length or more without weighing the positions
-  // it covers.
-  unsigned nice_length = kMaxMatch;
+  unsigned max_chain = 32;
 };
 
 // The packer's fast mode: lazy matching over short searches.
-inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy, 48, kMaxMatch};
+inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy, 48};
 
 // Compresses `input`; an empty input gives an empty stream.
 std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options = {});
+// Compresses the `size` bytes of `source`, reading them in pieces. When the source ends
+// early, the stream is of no use and `source_short` is set.
+std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
+                                 bool& source_short);
 
 }  // namespace korvant

@@ -232,7 +232,7 @@ void ManifestReader::ReadBlock(TableReader& table, BlockModel& block, bool new_l
 
   int64_t size = 0;
   for (const StreamCommand& command : block.stream) {
-    if (auto* file = std::get_if<PackedFile>(&command)) size += ProgressSize(static_cast<int64_t>(file->data.size()));
+    if (auto* file = std::get_if<PackedFile>(&command)) size += ProgressSize(file->length());
   }
   const toml::node* space = table.Node("required_space");
   if (space && space->value<std::string>() == "auto") {

@@ -27,56 +27,155 @@ unsigned CommonLength(const uint8_t* a, const uint8_t* b, unsigned limit) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(std::span<const uint8_t> data, unsigned max_chain)
-    : head_(std::size_t{1} << kHashBits, -1), previous_(kRingSize, -1), max_chain_(max_chain) {
-  buffer_.reserve(kRingStart + data.size() + kPadding);
-  buffer_.assign(kRingStart, ' ');
-  buffer_.insert(buffer_.end(), data.begin(), data.end());
-  end_ = buffer_.size();
-  buffer_.resize(end_ + kPadding);  // lets the comparison read whole words near the end
-  for (std::size_t index = 0; index < kRingStart; ++index) InsertIndex(index);
+MatchFinder::MatchFinder(ByteSource& source, std::size_t size, unsigned max_chain, Index index)
+    : source_(source),
+      end_(kRingStart + size),
+      index_(index),
+      head_(std::size_t{1} << kHashBits, -1),
+      max_chain_(max_chain) {
+  if (index_ == Index::kHashChains) {
+    previous_.assign(kRingSize, -1);
+  } else {
+    subtrees_.assign(2 * (kTreeMask + 1), -1);
+  }
+  // Whole for data that fits one read, else the kept window and one read more.
+  std::size_t capacity = std::min(end_, kRingStart + kKeptBehind + kReadSize);
+  buffer_.resize(capacity + kPadding);
+  std::memset(buffer_.data(), ' ', kRingStart);
+  filled_ = kRingStart;
+  Refill(kRingStart);
+  for (std::size_t at = 0; at < kRingStart; ++at) InsertIndex(at);
+}
+
+void MatchFinder::Refill(std::size_t index) {
+  const std::size_t capacity = buffer_.size() - kPadding;
+  if (filled_ - base_ == capacity) {
+    // Keep what the searches and `at` may still look at; the older bytes make room.
+    std::size_t keep_from = index > kKeptBehind ? index - kKeptBehind : 0;
+    std::memmove(buffer_.data(), Bytes(keep_from), filled_ - keep_from);
+    base_ = keep_from;
+  }
+  std::size_t wanted = std::min(capacity - (filled_ - base_), end_ - filled_);
+  std::span<uint8_t> room(buffer_.data() + (filled_ - base_), wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    std::size_t n = source_.Read(room.subspan(got));
+    if (n == 0) break;
+    got += n;
+  }
+  if (got < wanted) {
+    std::memset(room.data() + got, 0, wanted - got);
+    source_short_ = true;
+  }
+  filled_ += wanted;
 }
 
 unsigned MatchFinder::HashAt(std::size_t index) const {
-  uint32_t prefix = (uint32_t{buffer_[index]} << 16) | (uint32_t{buffer_[index + 1]} << 8) |
-                    buffer_[index + 2];
+  const uint8_t* bytes = Bytes(index);
+  uint32_t prefix = (uint32_t{bytes[0]} << 16) | (uint32_t{bytes[1]} << 8) | bytes[2];
   return (prefix * 2654435761u) >> (32 - kHashBits);
 }
 
 void MatchFinder::InsertIndex(std::size_t index) {
   if (index + kMinMatch > end_) return;
+  if (index_ == Index::kBinaryTrees) {
+    TreeInsert(index, [](const Match&) {});
+    return;
+  }
   unsigned hash = HashAt(index);
   previous_[index & kRingMask] = head_[hash];
   head_[hash] = static_cast<int32_t>(index);
 }
 
-void MatchFinder::Insert(std::size_t position) { InsertIndex(position + kRingStart); }
+void MatchFinder::Insert(std::size_t position) {
+  Reach(position + kRingStart);
+  InsertIndex(position + kRingStart);
+}
 
-Match MatchFinder::Find(std::size_t position, unsigned longer_than) const {
+Match MatchFinder::Find(std::size_t position, unsigned longer_than) {
   Match best;
   Search(position, longer_than, [&](const Match& match) { best = match; });
   return best;
 }
 
-std::size_t MatchFinder::FindAll(std::size_t position, Match* matches) const {
+std::size_t MatchFinder::FindAll(std::size_t position, Match* matches) {
   std::size_t count = 0;
-  Search(position, 0, [&](const Match& match) { matches[count++] = match; });
+  auto add = [&](const Match& match) { matches[count++] = match; };
+  std::size_t index = position + kRingStart;
+  if (index_ == Index::kBinaryTrees) {
+    Reach(index);
+    if (index + kMinMatch <= end_) TreeInsert(index, add);
+    return count;
+  }
+  Search(position, 0, add);
+  Insert(position);
   return count;
 }
 
 template <typename OnLonger>
-void MatchFinder::Search(std::size_t position, unsigned longer_than, OnLonger on_longer) const {
+void MatchFinder::TreeInsert(std::size_t index, OnLonger on_longer) {
+  const unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end_ - index));
+  const uint8_t* here = Bytes(index);
+  unsigned hash = HashAt(index);
+  int32_t candidate = head_[hash];
+  head_[hash] = static_cast<int32_t>(index);
+  // The new index becomes the root: the walk down splits the old tree into the part before
+  // its bytes (hung on `before`) and the part after them (on `after`). Every candidate is
+  // known to agree with it on the shorter of the two lengths at which the walk last went
+  // each way.
+  int32_t* before = &subtrees_[2 * (index & kTreeMask)];
+  int32_t* after = before + 1;
+  unsigned before_length = 0, after_length = 0;
+  unsigned best_length = kMinMatch - 1;
+  for (unsigned depth = max_chain_;; --depth) {
+    if (candidate < 0 || index - static_cast<std::size_t>(candidate) > kRingSize || depth == 0) {
+      *before = *after = -1;  // what lies deeper is out of the window or not looked at
+      return;
+    }
+    int32_t* pair = &subtrees_[2 * (static_cast<std::size_t>(candidate) & kTreeMask)];
+    const uint8_t* there = Bytes(static_cast<std::size_t>(candidate));
+    unsigned length = std::min(before_length, after_length);
+    if (there[length] == here[length]) {
+      length += CommonLength(there + length, here + length, limit - length);
+      if (length > best_length) {
+        best_length = length;
+        on_longer(Match{length, static_cast<unsigned>(index - static_cast<std::size_t>(candidate))});
+      }
+      if (length == limit) {
+        // The same bytes as far as they count: the new index takes the candidate's place.
+        *before = pair[0];
+        *after = pair[1];
+        return;
+      }
+    }
+    if (there[length] < here[length]) {
+      *before = candidate;
+      before = pair + 1;
+      before_length = length;
+      candidate = *before;
+    } else {
+      *after = candidate;
+      after = pair;
+      after_length = length;
+      candidate = *after;
+    }
+  }
+}
+
+template <typename OnLonger>
+void MatchFinder::Search(std::size_t position, unsigned longer_than, OnLonger on_longer) {
   std::size_t index = position + kRingStart;
   if (index + kMinMatch > end_) return;
+  Reach(index);
   unsigned limit = static_cast<unsigned>(std::min<std::size_t>(kMaxMatch, end_ - index));
   if (longer_than >= limit) return;
   // The window reaches 4096 bytes back; the starting spaces begin at index 0.
   int64_t oldest = static_cast<int64_t>(index) - kRingSize;
-  const uint8_t* here = buffer_.data() + index;
+  const uint8_t* here = Bytes(index);
   unsigned best_length = std::max(kMinMatch - 1, longer_than);
   int32_t candidate = head_[HashAt(index)];
   for (unsigned chain = max_chain_; chain > 0 && candidate >= 0 && candidate >= oldest; --chain) {
-    const uint8_t* there = buffer_.data() + candidate;
+    const uint8_t* there = Bytes(static_cast<std::size_t>(candidate));
     // Only a candidate that agrees one byte past the best so far can beat it.
     if (there[best_length] == here[best_length]) {
       unsigned length = CommonLength(there, here, limit);

@@ -34,22 +34,15 @@ void Reach(Arrival& arrival, uint32_t cost, unsigned length, unsigned distance) 
 // position is searched once, in order, as the finder wants.
 class FoundMatches {
  public:
-  FoundMatches(MatchFinder& finder, unsigned nice_length) : finder_(finder), nice_length_(nice_length) {
-    offsets_.push_back(0);
-  }
+  explicit FoundMatches(MatchFinder& finder) : finder_(finder) { offsets_.push_back(0); }
 
   // Searches up to `position` (exclusive).
   void SearchUpTo(std::size_t position) {
     Match found[kMaxMatch];
     for (std::size_t at = first_ + offsets_.size() - 1; at < position; ++at) {
-      std::size_t count = 0;
-      if (at >= trusted_until_) count = finder_.FindAll(at, found);
-      finder_.Insert(at);
+      std::size_t count = finder_.FindAll(at, found);
       matches_.insert(matches_.end(), found, found + count);
       offsets_.push_back(static_cast<uint32_t>(matches_.size()));
-      if (count > 0 && found[count - 1].length >= nice_length_) {
-        trusted_until_ = at + found[count - 1].length;
-      }
     }
   }
 
@@ -70,18 +63,16 @@ class FoundMatches {
 
  private:
   MatchFinder& finder_;
-  const unsigned nice_length_;
   std::size_t first_ = 0;
   std::vector<Match> matches_;
   std::vector<uint32_t> offsets_;  // where each position's matches begin, and one past
-  std::size_t trusted_until_ = 0;  // positions inside a trusted match are not searched
 };
 
 }  // namespace
 
-void WriteOptimalParse(MatchFinder& finder, SymbolWriter& writer, unsigned nice_length) {
+void WriteOptimalParse(MatchFinder& finder, SymbolWriter& writer) {
   const std::size_t end = finder.size();
-  FoundMatches found(finder, nice_length);
+  FoundMatches found(finder);
   std::vector<Arrival> arrivals(kStretch + kLookAhead + 1);
   std::vector<Arrival> path;
   std::array<uint8_t, kSymbolCount> code_length;

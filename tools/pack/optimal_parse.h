@@ -8,8 +8,8 @@
 
 namespace korvant {
 
-// Parses and writes all of the finder's data. A match of `nice_length` bytes or more is
-// trusted: the positions it covers are not searched for matches of their own.
-void WriteOptimalParse(MatchFinder& finder, SymbolWriter& writer, unsigned nice_length);
+// Parses and writes all of the finder's data; every position is searched (a long match may
+// still be better cut short where a nearer one takes over).
+void WriteOptimalParse(MatchFinder& finder, SymbolWriter& writer);
 
 }  // namespace korvant

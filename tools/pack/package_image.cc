@@ -25,7 +25,7 @@ class ImageBuilder {
   bool Package(const PackageModel& model);
 
  private:
-  void CompressFiles(const PackageModel& model);
+  bool CompressFiles(const PackageModel& model);
   bool Fail(const std::string& message) {
     error_ = (where_.empty() ? "" : where_ + ": ") + message;
     return false;
@@ -42,6 +42,7 @@ class ImageBuilder {
   bool HelpSource(const korvant::HelpSource& help);
   // The long length and the stream, which begins at `begin`; false when it does not fit.
   bool CompressedItem(std::string_view data, int64_t& begin);
+  bool StreamItem(std::vector<uint8_t> stream, int64_t& begin);
 
   void Landmark(std::string what) { image_.landmarks.push_back({out_.size(), std::move(what)}); }
   void CutRange(int64_t first, int64_t last) {
@@ -54,19 +55,27 @@ class ImageBuilder {
   PackObserver* observer_;
   std::string where_;
   const CompressionOptions& compression_;
-  // The streams of the files, compressed ahead, by the address of their data.
-  std::unordered_map<const char*, std::vector<uint8_t>> compressed_;
+  // The streams of the files, compressed ahead, each dropped once it is in the image.
+  std::unordered_map<const PackedFile*, std::vector<uint8_t>> compressed_;
 };
 
-void ImageBuilder::CompressFiles(const PackageModel& model) {
-  std::vector<std::string_view> items;
+bool ImageBuilder::CompressFiles(const PackageModel& model) {
+  std::vector<const PackedFile*> files;
   for (const BlockModel& block : model.blocks) {
     for (const StreamCommand& command : block.stream) {
-      if (auto* file = std::get_if<PackedFile>(&command)) items.push_back(file->data);
+      if (auto* file = std::get_if<PackedFile>(&command)) files.push_back(file);
     }
   }
-  std::vector<std::vector<uint8_t>> streams = CompressAll(items, compression_, observer_);
-  for (std::size_t k = 0; k < items.size(); ++k) compressed_[items[k].data()] = std::move(streams[k]);
+  std::vector<std::vector<uint8_t>> streams;
+  if (!CompressAll(files, compression_, streams, error_, observer_)) return false;
+  // The files are most of the image: room for all of them at once spares copies as it grows.
+  std::size_t packed = 0;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    packed += streams[k].size();
+    compressed_[files[k]] = std::move(streams[k]);
+  }
+  image_.bytes.reserve(packed + (std::size_t{64} << 10));
+  return true;
 }
 
 bool ImageBuilder::Package(const PackageModel& model) {
@@ -75,14 +84,14 @@ bool ImageBuilder::Package(const PackageModel& model) {
   for (const BlockModel& block : model.blocks) {
     int64_t size = 0;
     for (const StreamCommand& command : block.stream) {
-      if (auto* file = std::get_if<PackedFile>(&command)) size += ProgressSize(static_cast<int64_t>(file->data.size()));
+      if (auto* file = std::get_if<PackedFile>(&command)) size += ProgressSize(file->length());
     }
     if (size > INT32_MAX) return Fail("the files of block " + std::to_string(image_.block_sizes.size() + 1) + " are too large");
     image_.block_sizes.push_back(static_cast<int32_t>(size));
     overall_total += size;
   }
   if (!model.overall_total && overall_total > INT32_MAX) return Fail("the package is too large");
-  CompressFiles(model);
+  if (!CompressFiles(model)) return false;
   if (!Header(model, model.overall_total.value_or(overall_total))) return false;
 
   bool new_layout = AtLeastVersion310(model.version);
@@ -125,7 +134,7 @@ bool ImageBuilder::Block(const BlockModel& block, bool new_layout, bool end_mark
   out_.Bytes(std::string_view(kBlockMark, 4));
   int64_t total = 0;
   for (const StreamCommand& command : block.stream) {
-    if (auto* file = std::get_if<PackedFile>(&command)) total += static_cast<int64_t>(file->data.size());
+    if (auto* file = std::get_if<PackedFile>(&command)) total += file->length();
   }
   if (!block.block_total && total > INT32_MAX) return Fail("the files are too large");
   out_.Long(block.block_total.value_or(static_cast<int32_t>(total)));
@@ -181,12 +190,12 @@ bool ImageBuilder::Stream(const BlockModel& block) {
 bool ImageBuilder::File(const PackedFile& file) {
   std::string what = "file " + file.name + " of " + where_;
   if (file.name.size() > 12) return Fail("file name " + file.name + " is longer than 12 characters");
-  if (file.data.size() > INT32_MAX) return Fail(what + " is too large");
+  if (file.length() > INT32_MAX) return Fail(what + " is too large");
   Landmark(what);
   out_.Bytes("\xFE" "F");
   out_.Byte(file.attributes);
   out_.Long(static_cast<int32_t>(file.date_time));
-  out_.Long(static_cast<int32_t>(file.data.size()));
+  out_.Long(static_cast<int32_t>(file.length()));
   // A length byte, then 12 bytes of which the length tells how many count.
   std::string name_field = file.name;
   name_field.resize(12, '\0');
@@ -194,7 +203,10 @@ bool ImageBuilder::File(const PackedFile& file) {
   out_.Bytes(name_field);
 
   int64_t begin;
-  if (!CompressedItem(file.data, begin)) return Fail(what + " is too large");
+  auto found = compressed_.find(&file);
+  std::vector<uint8_t> stream = std::move(found->second);
+  compressed_.erase(found);
+  if (!StreamItem(std::move(stream), begin)) return Fail(what + " is too large");
   int64_t end = out_.size();
   CutRange(begin + 1, end - 1);
   image_.skipped_ranges.push_back({begin, end, what});
@@ -248,13 +260,10 @@ bool ImageBuilder::HelpSource(const korvant::HelpSource& help) {
 }
 
 bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
-  std::vector<uint8_t> stream;
-  if (auto found = compressed_.find(data.data()); found != compressed_.end()) {
-    stream = std::move(found->second);
-    compressed_.erase(found);
-  } else {
-    stream = LzhufEncode(AsBytes(data), compression_.encoder);
-  }
+  return StreamItem(LzhufEncode(AsBytes(data), compression_.encoder), begin);
+}
+
+bool ImageBuilder::StreamItem(std::vector<uint8_t> stream, int64_t& begin) {
   if (stream.size() > INT32_MAX) return false;
   out_.Long(static_cast<int32_t>(stream.size()));
   begin = out_.size();

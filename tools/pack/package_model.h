@@ -36,8 +36,15 @@ struct PackedFile {
   std::string name;          // at most 12 bytes
   uint8_t attributes = 0x20;
   uint32_t date_time = 0;    // DOS packed: date in the high word, time in the low word
-  std::string data;
+  std::string data;  // the bytes, unless they come from `source`
   std::optional<FilePatch> patch;
+  // A host file that is read only while it is compressed, in pieces, so that no file is held
+  // whole: its path and the length it had when the files were listed. Empty: `data` holds
+  // the bytes.
+  std::filesystem::path source{};
+  int64_t source_length = 0;
+
+  int64_t length() const { return source.empty() ? static_cast<int64_t>(data.size()) : source_length; }
 };
 
 // FE 'S': enter a subdirectory (relative to the current one).

@@ -1,14 +1,15 @@
 #pragma once
-// Compresses many independent items on several threads. Each item is its own stream, so
+// Compresses the files of a package on several threads. Each file is its own stream, so
 // the streams are the same whatever the number of threads.
 
 #include <cstdint>
 #include <span>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "pack/lzhuf_encoder.h"
 #include "pack/pack_observer.h"
+#include "pack/package_model.h"
 
 namespace korvant {
 
@@ -20,10 +21,17 @@ struct CompressionOptions {
 // The number of threads that `options` asks for: at least 1.
 unsigned CompressionThreads(const CompressionOptions& options);
 
-// The streams of `items`, in their order. `observer`, when given, hears of each item as soon
-// as it is compressed, from the thread that compressed it.
-std::vector<std::vector<uint8_t>> CompressAll(std::span<const std::string_view> items,
-                                              const CompressionOptions& options,
-                                              PackObserver* observer = nullptr);
+// The stream of one file, its bytes read in pieces from its source when it has one. False,
+// with a message naming the host file, when the source cannot be read or no longer has the
+// length it had when it was listed.
+bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::vector<uint8_t>& stream,
+                  std::string& error);
+
+// The streams of `files`, in their order. False, with the message of the first file in
+// that order that failed, when any failed. `observer`, when given, hears of each file as
+// soon as it is compressed, from the thread that compressed it.
+bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options,
+                 std::vector<std::vector<uint8_t>>& streams, std::string& error,
+                 PackObserver* observer = nullptr);
 
 }  // namespace korvant

@@ -1,7 +1,5 @@
 #include "pack/symbol_writer.h"
 
-#include <utility>
-
 namespace korvant {
 namespace {
 
@@ -34,18 +32,18 @@ void SymbolWriter::Copy(const Match& match) {
 }
 
 void SymbolWriter::Symbol(unsigned symbol) {
-  // Walk from the leaf up; a node's bit is whether it is the second child (odd index).
+  // Walk from the leaf up; a node's bit is whether it is the second child (odd index). The
+  // path is laid down from its end, as the tree wants it from the root down.
   const uint16_t* parent = tree_.parents();
   uint32_t code = 0;
   unsigned length = 0;
+  uint16_t* path = path_ + kSymbolCount;
   for (unsigned node = parent[symbol + kNodeCount]; node != kRoot; node = parent[node]) {
-    code |= uint32_t{node & 1u} << length;
-    path_[length++] = static_cast<uint16_t>(node);
+    code |= uint32_t{node & 1u} << length++;
+    *--path = static_cast<uint16_t>(node);
   }
   bits_.Put(code, length);
-  // The tree wants the path from the root down.
-  for (unsigned i = 0, j = length; i + 1 < j; ++i, --j) std::swap(path_[i], path_[j - 1]);
-  tree_.UpdateAlong(path_, length, symbol);
+  tree_.UpdateAlong(path, length, symbol);
 }
 
 void SymbolWriter::CodeLengths(std::array<uint8_t, kSymbolCount>& lengths) const {
