@@ -3,10 +3,10 @@
 # 8 MiB made from files of this machine: the decoder (`korvant-pack extract` of a package
 # holding jlha's own stream) against `lhasa x` on jlha's archive of the same stream, the
 # packer's payload and speed (default and --fast, one thread) against jlha's stream size,
-# peak memory of extract and of the installer (the package installed unattended through
-# `korvant` with a scenario file), and the speed-up of `build` on all cores for the demo and
-# for a product of 200 files. Release build; never part of the tests. Needs hyperfine and the
-# peers (/work/shared/tools/lh1-peer installs lhasa and jlha).
+# peak memory of extract, of build and of the installer (the package installed unattended
+# through `korvant` with a scenario file), and the speed-up of `build` on all cores for the
+# demo and for a product of 200 files. Release build; never part of the tests. Needs
+# hyperfine and the peers (/work/shared/tools/lh1-peer installs lhasa and jlha).
 #
 #   bench/codec_compare.sh [BUILD_DIR [WORK_DIR]]
 #
@@ -85,7 +85,8 @@ PY
   echo "$kind $(stat -c %s "$kind.dat") $(stat -c %s "$kind.dat.lh1") $(json "$kind-decode.json") | $(json "$kind-encode.json") |" \
        "$(packed "$pack" "$kind/default/SETUP1.PAK") $(packed "$pack" "$kind/fast/SETUP1.PAK")" \
        "$( [ -n "$before" ] && packed "$pack" "$kind/before/SETUP1.PAK")" \
-       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m") $install_kb" >> results.txt.new
+       "| $(peak_kb "$pack" extract "$kind/peer/SETUP1.PAK" "$kind/m")" \
+       "$(peak_kb "$pack" build "$kind/pack.toml" --output "$kind/rss" -j 1) $install_kb" >> results.txt.new
 done
 
 # Build on all cores against one: a product of 200 files (half text, half programs, up to
@@ -119,7 +120,7 @@ for line in open(sys.argv[3]):
         rest = f[f.index("|") + 1:]
         enc = [float(x) for x in rest[:rest.index("|")]]
         sizes = rest[rest.index("|") + 1:]
-        sizes, (rss, install_rss) = sizes[:sizes.index("|")], sizes[-2:]
+        sizes, (rss, build_rss, install_rss) = sizes[:sizes.index("|")], sizes[-3:]
         ours, lhasa = dec[0], dec[2]
         print(f"== {name}: {n} bytes; jlha's -lh1- stream {jlha} bytes ({jlha / n:.4f})")
         print(f"  decode (wall median / cpu): korvant-pack extract {dec[0]:.3f} s / {dec[1]:.3f} s, "
@@ -132,7 +133,8 @@ for line in open(sys.argv[3]):
             print(f"  pack {mode:8}: payload {size} bytes = {size / jlha:.4f}x jlha, "
                   f"{n / enc[k] / 1e6:.1f} MB/s wall, {n / enc[k + 1] / 1e6:.1f} MB/s cpu")
         print(f"  --fast speed: {enc[1] / enc[3]:.2f}x default (cpu)")
-        print(f"  peak RSS: extract {int(rss) / 1024:.1f} MiB, installer {int(install_rss) / 1024:.1f} MiB")
+        print(f"  peak RSS: extract {int(rss) / 1024:.1f} MiB, build (-j 1) {int(build_rss) / 1024:.1f} MiB, "
+              f"installer {int(install_rss) / 1024:.1f} MiB")
     else:
         name, n, one, one_cpu, all_, all_cpu = f[0], int(f[1]), *map(float, f[2:6])
         what = f"{name} ({n} bytes)" if n else name

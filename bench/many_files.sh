@@ -2,28 +2,34 @@
 # Extraction of many small files into one folder against `tar` unpacking the same tree, in
 # one run on the same disk, and the extraction of a package of many empty blocks.
 #
-#   bench/many_files.sh [BUILD_DIR] [FILES] [EMPTY_BLOCKS]
+#   bench/many_files.sh [BUILD_DIR] [FILES] [EMPTY_BLOCKS] [RUNS]
 #
 # BUILD_DIR holds a release build of korvant-pack (default build/release); FILES small files
 # go into one folder (default 20000); EMPTY_BLOCKS blocks without files form the second
-# package (default 16000). Prints the seconds of each and the ratio to tar. Never a test.
+# package (default 16000). tar and the extraction take turns RUNS times (default 3), each
+# into an empty folder; printed are the medians of the CPU seconds (user and system, what a
+# shared machine's load changes least) and of the wall-clock seconds, with the ratios to
+# tar. Never a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 files=${2:-20000}
 empty_blocks=${3:-16000}
+runs=${4:-3}
 pack=$build/korvant-pack
 [ -x "$pack" ] || { echo "no $pack: cmake --build $build --target korvant-pack" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvant-many.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-seconds() {  # runs the command, prints its wall-clock seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+seconds() {  # runs the command, prints its CPU seconds (user + system) and wall-clock seconds
+  local TIMEFORMAT='%U %S %R' measured
+  measured=$({ time "$@" >/dev/null 2>&3; } 3>&2 2>&1)
+  awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<<"$measured"
+}
+
+median() {  # of the numbers on standard input
+  sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # The tree: FILES files of 1 to 200 bytes, half text and half binary, in FLAT/.
@@ -66,14 +72,25 @@ tar -C "$work/tree" -cf "$work/flat.tar" FLAT
 "$pack" build "$work/empty.toml" --output "$work/empty" >/dev/null
 
 sync
-mkdir -p "$work/tar-out"
-tar_s=$(seconds tar -C "$work/tar-out" -xf "$work/flat.tar")
-extract_s=$(seconds "$pack" extract "$work/many/MANY1.PAK" "$work/pack-out")
-empty_s=$(seconds "$pack" extract "$work/empty/EMPTY1.PAK" "$work/empty-out")
+: >"$work/tar.times"
+: >"$work/extract.times"
+for ((run = 0; run < runs; ++run)); do
+  rm -rf "$work/tar-out" "$work/pack-out"
+  mkdir -p "$work/tar-out"
+  seconds tar -C "$work/tar-out" -xf "$work/flat.tar" >>"$work/tar.times"; echo >>"$work/tar.times"
+  seconds "$pack" extract "$work/many/MANY1.PAK" "$work/pack-out" >>"$work/extract.times"; echo >>"$work/extract.times"
+done
+read -r empty_cpu empty_wall <<<"$(seconds "$pack" extract "$work/empty/EMPTY1.PAK" "$work/empty-out")"
 
 written=$(find "$work/pack-out" -type f | wc -l)
 [ "$written" -eq "$files" ] || { echo "extract wrote $written files, not $files" >&2; exit 1; }
-printf 'tar -x, %d files in one folder:            %8.3f s\n' "$files" "$tar_s"
-printf 'korvant-pack extract, same files:          %8.3f s  (%.2fx tar)\n' "$extract_s" \
-  "$(awk -v a="$extract_s" -v b="$tar_s" 'BEGIN { print a / b }')"
-printf 'korvant-pack extract, %d empty blocks:  %8.3f s\n' "$empty_blocks" "$empty_s"
+tar_cpu=$(cut -d' ' -f1 "$work/tar.times" | median)
+tar_wall=$(cut -d' ' -f2 "$work/tar.times" | median)
+extract_cpu=$(cut -d' ' -f1 "$work/extract.times" | median)
+extract_wall=$(cut -d' ' -f2 "$work/extract.times" | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+printf '%d runs each, medians in seconds                  CPU      wall\n' "$runs"
+printf 'tar -x, %d files in one folder:            %8.3f  %8.3f\n' "$files" "$tar_cpu" "$tar_wall"
+printf 'korvant-pack extract, same files:          %8.3f  %8.3f  (%sx tar CPU, %sx tar wall)\n' \
+  "$extract_cpu" "$extract_wall" "$(ratio "$extract_cpu" "$tar_cpu")" "$(ratio "$extract_wall" "$tar_wall")"
+printf 'korvant-pack extract, %d empty blocks:  %8.3f  %8.3f\n' "$empty_blocks" "$empty_cpu" "$empty_wall"

@@ -5,10 +5,12 @@
 //   BM_DecodeItems  every item of the block decoded in memory, the bytes thrown away
 //   BM_UnpackBlock  the block's stream read from the package volume and every file written
 //                   into a directory, with a progress sink and the abort check after each
-//                   piece, as the installer runs it without its screen
+//                   piece, as the installer runs it without its screen: /over_existing:0 into
+//                   an empty directory, /over_existing:1 over the files already there
 //
-// MB=.../s counts unpacked bytes (10^6 per second). The machine may be shared: run both side
-// by side, repeated and interleaved, and compare the medians:
+// MB=.../s counts unpacked bytes (10^6 per second of the benchmark thread's CPU time, the
+// host's own work for its system calls included; the machine may be shared, so wall-clock
+// time says little). Run them side by side, repeated and interleaved, and compare the medians:
 //
 //   build/release/unpack_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -131,24 +133,44 @@ void SetFigures(benchmark::State& state, int64_t unpacked) {
       benchmark::Counter(static_cast<double>(unpacked) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One unpacking of the block into C:\OUT, as the installer's run does it without a screen.
+bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
+  Installer installer(drives);
+  StartupState& startup = installer.startup;
+  startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
+  startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
+  ReadPackageHead(installer);
+  ReadPackageHeadTail(installer);
+  ReadBlockHeader(installer);
+  DeriveTargetDir(installer);
+  installer.dos.MakeDir(installer.block.target_dir.str());
+  BlockUnpacker unpacker(installer, &display);
+  return unpacker.RunToEnd() == cmBlockEnd;
+}
+
+// Argument 0: into an empty target, as a first installation (the previous iteration's files
+// are removed untimed). Argument 1: over the files of the previous iteration, as a
+// reinstallation; the host then also frees the old files' blocks as they are truncated.
 void BM_UnpackBlock(benchmark::State& state) {
   const Setup& setup = TheSetup();
+  const bool over_existing = state.range(0) != 0;
   DriveMap drives;
   drives.Map('A', setup.root / "a");
   drives.Map('C', setup.root / "c");
   CountingDisplay display;
+  if (over_existing && !UnpackOnce(drives, display)) {
+    state.SkipWithError("the block was not unpacked to its end");
+    return;
+  }
+  display.checks = 0;
   for (auto _ : state) {
-    Installer installer(drives);
-    StartupState& startup = installer.startup;
-    startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
-    startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
-    ReadPackageHead(installer);
-    ReadPackageHeadTail(installer);
-    ReadBlockHeader(installer);
-    DeriveTargetDir(installer);
-    installer.dos.MakeDir(installer.block.target_dir.str());
-    BlockUnpacker unpacker(installer, &display);
-    if (unpacker.RunToEnd() != cmBlockEnd) {
+    if (!over_existing) {
+      state.PauseTiming();
+      fs::remove_all(setup.root / "c");
+      fs::create_directories(setup.root / "c");
+      state.ResumeTiming();
+    }
+    if (!UnpackOnce(drives, display)) {
       state.SkipWithError("the block was not unpacked to its end");
       return;
     }
@@ -178,8 +200,8 @@ void BM_DecodeItems(benchmark::State& state) {
   SetFigures(state, UnpackedBytes());
 }
 
-BENCHMARK(BM_DecodeItems)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UnpackBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackBlock)->ArgName("over_existing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvant

@@ -12,7 +12,9 @@ BlockUnpacker::BlockUnpacker(Installer& installer, UnpackDisplay* display)
       display_(display),
       decoder_(std::make_unique<LzhufDecoder>()),
       history_(EmptyHistory()),
-      file_line_(EmptyFileLine()) {}
+      file_line_(EmptyFileLine()) {
+  pending_output_.reserve(kOutputBufferSize);
+}
 
 BlockUnpacker::~BlockUnpacker() = default;
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/unpack_commands.h"
 #include "engine/unpack_display.h"
@@ -63,6 +64,9 @@ class BlockUnpacker {
   uint16_t CannotCreate(const std::string& path);
   // Takes decoded bytes into the output file and shows how far it is.
   void WriteOutput(const uint8_t* data, std::size_t count);
+  // Writes what waits in pending_output_ to the output file.
+  void FlushOutput();
+  void WriteToFile(const uint8_t* data, std::size_t count);
   // True when the user confirmed that the installation stops.
   bool ConfirmAbort();
   void ShowFileLine(std::string text);
@@ -79,6 +83,10 @@ class BlockUnpacker {
   CountedString<12> current_name_;  // the last file shown
   std::string out_path_;
   DosFile out_file_;
+  static constexpr std::size_t kOutputBufferSize = 64 * 1024;
+  // Decoded bytes not yet in out_file_: the decoder hands over small pieces, the host takes
+  // large writes far more cheaply. Empty whenever a step ends.
+  std::vector<uint8_t> pending_output_;
   int32_t block_done_ = 0;
   int32_t delivered_ = 0;
   int32_t unpacked_length_ = 0;

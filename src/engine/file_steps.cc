@@ -58,11 +58,7 @@ uint16_t BlockUnpacker::OpenFile() {
   if (installer_.block.file_selection) selected_ = MatchSelection(relative_name, *installer_.block.file_selection);
   if (selected_) {
     if (LeavesTargetDir(relative_name)) return CannotCreate(out_path_);
-    DosServices& dos = installer_.dos;
-    if (std::optional<uint8_t> attributes = dos.GetAttributes(out_path_); attributes && (*attributes & kAttrReadOnly)) {
-      dos.SetAttributes(out_path_, *attributes & ~kAttrReadOnly);
-    }
-    out_file_ = dos.Create(out_path_);
+    out_file_ = installer_.dos.CreateClearingReadOnly(out_path_);
     if (!out_file_.is_open()) return CannotCreate(out_path_);
   }
   unpacked_length_ = record_.length;
@@ -96,7 +92,16 @@ uint16_t BlockUnpacker::FileData() {
   pass_aborted_ = false;
   PackageItemSource source(installer_, compressed_length);
   FileHooks hooks(*this, source);
-  decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
+  try {
+    decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
+  } catch (...) {
+    // A run-time error in the item (a damaged stream) still leaves the file with what was
+    // decoded before it; the error that is on its way counts, not one of this write.
+    out_file_.Write(pending_output_.data(), static_cast<int32_t>(pending_output_.size()));
+    pending_output_.clear();
+    throw;
+  }
+  FlushOutput();
   // The decoder leaves filler after the last code unread; the next command follows it.
   if (!pass_aborted_ && !source.SkipRest()) pass_aborted_ = true;
   if (pass_aborted_ || source.aborted()) {
@@ -110,7 +115,12 @@ uint16_t BlockUnpacker::FileData() {
 void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
   if (pass_aborted_) return;
   auto size = static_cast<int32_t>(count);
-  if (out_file_.Write(data, size) != size) ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
+  if (pending_output_.empty() && delivered_ + size == unpacked_length_) {
+    WriteToFile(data, count);  // the file's only or last piece need not wait
+  } else {
+    if (pending_output_.size() + count > kOutputBufferSize) FlushOutput();
+    pending_output_.insert(pending_output_.end(), data, data + count);
+  }
   delivered_ += size;
   AddDoneBytes(block_done_, size);
   AddDoneBytes(installer_.run.overall_done, size);
@@ -135,6 +145,18 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
     UpdateOverallBar(installer_);
     if (ConfirmAbort()) pass_aborted_ = true;
   }
+}
+
+void BlockUnpacker::FlushOutput() {
+  WriteToFile(pending_output_.data(), pending_output_.size());
+  pending_output_.clear();
+}
+
+void BlockUnpacker::WriteToFile(const uint8_t* data, std::size_t count) {
+  auto size = static_cast<int32_t>(count);
+  if (size == 0 || out_file_.Write(data, size) == size) return;
+  pending_output_.clear();  // what the disk took is in the file; the rest is lost
+  ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
 }
 
 bool BlockUnpacker::ConfirmAbort() {

@@ -314,6 +314,22 @@ TEST(BlockUnpackerTest, ImpossibleLengthsEndWithRunTimeError100) {
   }
 }
 
+// The decoded bytes wait in memory and go to the file in large writes; a run-time error
+// in the middle of an item still leaves the file with every piece decoded before it.
+TEST(BlockUnpackerTest, ARunTimeErrorInAnItemLeavesTheFileAsFarAsDecoded) {
+  const std::string data = NoisyBytes(40000, 5);
+  UnpackFixture fixture;
+  fixture.Open(OneBlock({File("BIG.DAT", data)}));
+  std::filesystem::path package = fixture.temp.path() / "SETUP1.PAK";
+  std::filesystem::resize_file(package, std::filesystem::file_size(package) - 12000);
+  BlockUnpacker unpacker(fixture.installer);
+  EXPECT_THROW(unpacker.RunToEnd(), FatalError);
+  std::string written = fixture.Installed("PROG/BIG.DAT");
+  EXPECT_GT(written.size(), 4096u);
+  EXPECT_EQ(written.size() % 4096, 0u);
+  EXPECT_TRUE(written == data.substr(0, written.size()));
+}
+
 TEST(BlockUnpackerTest, FortyEightBytesPerStreamByteAreStillDecoded) {
   UnpackFixture fixture;
   fixture.Open(OneBlock({RawStreamBytes{testing::Bytes().File("A.DAT", 48 * 4, "abcd")}}));

@@ -199,16 +199,17 @@ TEST(PackageImageTest, TheNumberOfCompressingThreadsChangesNoByte) {
 }
 
 // Host files are read in pieces while they are compressed: the image is the one of the same
-// bytes held in memory, for files larger than one piece too; a file whose length changed
-// since it was listed fails with its name.
+// bytes held in memory, for files larger than one piece too, and with streams that waited in
+// the temporary file; a file whose length changed since it was listed fails with its name.
 TEST(PackageImageTest, FilesReadFromTheHostWhileCompressed) {
   testing::TempDir temp;
   PackageModel held;
   BlockModel& block = held.blocks.emplace_back();
   block.title = "A";
-  for (std::size_t size : {std::size_t{0}, std::size_t{5000}, std::size_t{300000}}) {
+  // The largest codes to more than one piece of what waits in the temporary file.
+  for (std::size_t size : {std::size_t{0}, std::size_t{5000}, std::size_t{400000}}) {
     std::string data;
-    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * i / 7 + i / 1000) % 61);
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>(i * i / 7 + i / 1000 + (i > 100000 ? i * 2654435761u >> 24 : 0));
     block.stream.push_back(PackedFile{"F" + std::to_string(size), 0x20, 0, data, std::nullopt});
   }
   PackageModel streamed = held;

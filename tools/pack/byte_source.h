@@ -1,5 +1,6 @@
 #pragma once
-// The input of the encoder, read in pieces, so that a large file is never held whole.
+// The input of the encoder, read in pieces, and where its output may go in pieces, so that
+// a large file is never held whole.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,13 @@ class ByteSource {
   // Fills `buffer` with the next bytes, as many as there are up to its size; returns how
   // many. Fewer than asked only at the end of the input.
   virtual std::size_t Read(std::span<uint8_t> buffer) = 0;
+};
+
+// Takes the output as it grows.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(std::span<const uint8_t> bytes) = 0;
 };
 
 // Bytes already in memory.

@@ -1,5 +1,6 @@
 #include "pack/lzhuf_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -94,11 +95,11 @@ std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOp
 }
 
 std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
-                                 bool& source_short) {
+                                 bool& source_short, ByteSink* sink) {
   std::vector<uint8_t> out;
   if (size == 0) return out;
-  out.reserve(size / 2 + 16);
-  SymbolWriter writer(out);
+  out.reserve(sink ? std::min(size / 2, SymbolWriter::kSinkPiece) + 64 : size / 2 + 16);
+  SymbolWriter writer(out, sink);
   const bool optimal = options.parse == EncoderOptions::Parse::kOptimal;
   MatchFinder finder(source, size, options.max_chain,
                      optimal ? MatchFinder::Index::kBinaryTrees : MatchFinder::Index::kHashChains);

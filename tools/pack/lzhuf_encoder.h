@@ -29,8 +29,9 @@ inline constexpr EncoderOptions kFastEncoderOptions{EncoderOptions::Parse::kLazy
 // Compresses `input`; an empty input gives an empty stream.
 std::vector<uint8_t> LzhufEncode(std::span<const uint8_t> input, const EncoderOptions& options = {});
 // Compresses the `size` bytes of `source`, reading them in pieces. When the source ends
-// early, the stream is of no use and `source_short` is set.
+// early, the stream is of no use and `source_short` is set. With a `sink`, the stream goes
+// there in pieces as it grows (SymbolWriter::kSinkPiece) and only its last part is returned.
 std::vector<uint8_t> LzhufEncode(ByteSource& source, std::size_t size, const EncoderOptions& options,
-                                 bool& source_short);
+                                 bool& source_short, ByteSink* sink = nullptr);
 
 }  // namespace korvant

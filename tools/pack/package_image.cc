@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "pack/layout_writer.h"
@@ -42,7 +43,6 @@ class ImageBuilder {
   bool HelpSource(const korvant::HelpSource& help);
   // The long length and the stream, which begins at `begin`; false when it does not fit.
   bool CompressedItem(std::string_view data, int64_t& begin);
-  bool StreamItem(std::vector<uint8_t> stream, int64_t& begin);
 
   void Landmark(std::string what) { image_.landmarks.push_back({out_.size(), std::move(what)}); }
   void CutRange(int64_t first, int64_t last) {
@@ -55,8 +55,10 @@ class ImageBuilder {
   PackObserver* observer_;
   std::string where_;
   const CompressionOptions& compression_;
-  // The streams of the files, compressed ahead, each dropped once it is in the image.
-  std::unordered_map<const PackedFile*, std::vector<uint8_t>> compressed_;
+  // The streams of the files, compressed ahead, each dropped once it is in the image; the
+  // files by their place among them.
+  std::unique_ptr<StreamStore> compressed_;
+  std::unordered_map<const PackedFile*, std::size_t> file_numbers_;
 };
 
 bool ImageBuilder::CompressFiles(const PackageModel& model) {
@@ -66,13 +68,13 @@ bool ImageBuilder::CompressFiles(const PackageModel& model) {
       if (auto* file = std::get_if<PackedFile>(&command)) files.push_back(file);
     }
   }
-  std::vector<std::vector<uint8_t>> streams;
-  if (!CompressAll(files, compression_, streams, error_, observer_)) return false;
+  compressed_ = std::make_unique<StreamStore>(files.size());
+  if (!CompressAll(files, compression_, *compressed_, error_, observer_)) return false;
   // The files are most of the image: room for all of them at once spares copies as it grows.
   std::size_t packed = 0;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    packed += streams[k].size();
-    compressed_[files[k]] = std::move(streams[k]);
+    packed += compressed_->size(k);
+    file_numbers_[files[k]] = k;
   }
   image_.bytes.reserve(packed + (std::size_t{64} << 10));
   return true;
@@ -202,11 +204,11 @@ bool ImageBuilder::File(const PackedFile& file) {
   out_.Byte(static_cast<uint8_t>(file.name.size()));
   out_.Bytes(name_field);
 
-  int64_t begin;
-  auto found = compressed_.find(&file);
-  std::vector<uint8_t> stream = std::move(found->second);
-  compressed_.erase(found);
-  if (!StreamItem(std::move(stream), begin)) return Fail(what + " is too large");
+  std::size_t k = file_numbers_.at(&file);
+  if (compressed_->size(k) > INT32_MAX) return Fail(what + " is too large");
+  out_.Long(static_cast<int32_t>(compressed_->size(k)));
+  int64_t begin = out_.size();
+  if (!compressed_->MoveTo(k, image_.bytes)) return Fail("the temporary file of the streams cannot be read back");
   int64_t end = out_.size();
   CutRange(begin + 1, end - 1);
   image_.skipped_ranges.push_back({begin, end, what});
@@ -260,10 +262,7 @@ bool ImageBuilder::HelpSource(const korvant::HelpSource& help) {
 }
 
 bool ImageBuilder::CompressedItem(std::string_view data, int64_t& begin) {
-  return StreamItem(LzhufEncode(AsBytes(data), compression_.encoder), begin);
-}
-
-bool ImageBuilder::StreamItem(std::vector<uint8_t> stream, int64_t& begin) {
+  std::vector<uint8_t> stream = LzhufEncode(AsBytes(data), compression_.encoder);
   if (stream.size() > INT32_MAX) return false;
   out_.Long(static_cast<int32_t>(stream.size()));
   begin = out_.size();

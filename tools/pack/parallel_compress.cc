@@ -14,22 +14,37 @@ unsigned CompressionThreads(const CompressionOptions& options) {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Hands the pieces of one stream to the store.
+class StorePieces : public ByteSink {
+ public:
+  StorePieces(StreamStore& store, std::size_t k) : store_(store), k_(k) {}
+  void Write(std::span<const uint8_t> bytes) override { store_.Append(k_, bytes); }
+
+ private:
+  StreamStore& store_;
+  std::size_t k_;
+};
+
+}  // namespace
+
 bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::vector<uint8_t>& stream,
-                  std::string& error) {
+                  std::string& error, ByteSink* sink) {
+  bool source_short = false;
   if (file.source.empty()) {
-    stream = LzhufEncode(std::span(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size()), options);
+    MemorySource source(std::span(reinterpret_cast<const uint8_t*>(file.data.data()), file.data.size()));
+    stream = LzhufEncode(source, file.data.size(), options, source_short, sink);
     return true;
   }
   HostFileSource source(file.source);
   auto length = static_cast<std::size_t>(file.source_length);
-  bool source_short = false;
-  stream = LzhufEncode(source, length, options, source_short);
+  stream = LzhufEncode(source, length, options, source_short, sink);
   return source.Check(length, error);
 }
 
-bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options,
-                 std::vector<std::vector<uint8_t>>& streams, std::string& error, PackObserver* observer) {
-  streams.assign(files.size(), {});
+bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options, StreamStore& streams,
+                 std::string& error, PackObserver* observer) {
   std::vector<std::string> errors(files.size());
   // The largest files first, so that no thread is left with a large one at the end.
   std::vector<std::size_t> order(files.size());
@@ -40,7 +55,10 @@ bool CompressAll(std::span<const PackedFile* const> files, const CompressionOpti
   auto work = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
       const PackedFile& file = *files[order[k]];
-      if (!CompressFile(file, options.encoder, streams[order[k]], errors[order[k]])) continue;
+      std::vector<uint8_t> rest;
+      StorePieces pieces(streams, order[k]);
+      if (!CompressFile(file, options.encoder, rest, errors[order[k]], &pieces)) continue;
+      streams.Finish(order[k], std::move(rest));
       if (observer != nullptr) observer->FilePacked(file.length());
     }
   };

@@ -10,6 +10,7 @@
 #include "pack/lzhuf_encoder.h"
 #include "pack/pack_observer.h"
 #include "pack/package_model.h"
+#include "pack/stream_store.h"
 
 namespace korvant {
 
@@ -21,17 +22,17 @@ struct CompressionOptions {
 // The number of threads that `options` asks for: at least 1.
 unsigned CompressionThreads(const CompressionOptions& options);
 
-// The stream of one file, its bytes read in pieces from its source when it has one. False,
-// with a message naming the host file, when the source cannot be read or no longer has the
-// length it had when it was listed.
+// The stream of one file, its bytes read in pieces from its source when it has one; with a
+// `sink`, the stream goes there in pieces as it grows and `stream` receives the rest (see
+// LzhufEncode). False, with a message naming the host file, when the source cannot be read
+// or no longer has the length it had when it was listed.
 bool CompressFile(const PackedFile& file, const EncoderOptions& options, std::vector<uint8_t>& stream,
-                  std::string& error);
+                  std::string& error, ByteSink* sink = nullptr);
 
-// The streams of `files`, in their order. False, with the message of the first file in
-// that order that failed, when any failed. `observer`, when given, hears of each file as
-// soon as it is compressed, from the thread that compressed it.
-bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options,
-                 std::vector<std::vector<uint8_t>>& streams, std::string& error,
-                 PackObserver* observer = nullptr);
+// The streams of `files`, into `streams` by their order. False, with the message of the
+// first file in that order that failed, when any failed. `observer`, when given, hears of
+// each file as soon as it is compressed, from the thread that compressed it.
+bool CompressAll(std::span<const PackedFile* const> files, const CompressionOptions& options, StreamStore& streams,
+                 std::string& error, PackObserver* observer = nullptr);
 
 }  // namespace korvant

@@ -32,6 +32,10 @@ void SymbolWriter::Copy(const Match& match) {
 }
 
 void SymbolWriter::Symbol(unsigned symbol) {
+  if (sink_ != nullptr && out_.size() >= kSinkPiece) {
+    sink_->Write(out_);
+    out_.clear();
+  }
   // Walk from the leaf up; a node's bit is whether it is the second child (odd index). The
   // path is laid down from its end, as the tree wants it from the root down.
   const uint16_t* parent = tree_.parents();

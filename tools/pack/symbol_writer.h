@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pack/bit_writer.h"
+#include "pack/byte_source.h"
 #include "pack/match_finder.h"
 #include "package/lzhuf_format.h"
 #include "package/lzhuf_tree.h"
@@ -20,7 +21,12 @@ unsigned DistanceCost(unsigned distance);
 
 class SymbolWriter {
  public:
-  explicit SymbolWriter(std::vector<uint8_t>& out) : bits_(out) { tree_.Init(); }
+  // The stream is appended to `out`; with a `sink`, `out` is handed on to it whenever it
+  // has grown to kSinkPiece bytes, and keeps only the rest.
+  explicit SymbolWriter(std::vector<uint8_t>& out, ByteSink* sink = nullptr) : out_(out), bits_(out), sink_(sink) {
+    tree_.Init();
+  }
+  static constexpr std::size_t kSinkPiece = std::size_t{256} << 10;
 
   void Literal(uint8_t byte) { Symbol(byte); }
   void Copy(const Match& match);
@@ -34,8 +40,10 @@ class SymbolWriter {
  private:
   void Symbol(unsigned symbol);
 
+  std::vector<uint8_t>& out_;
   LzhufTree tree_;
   BitWriter bits_;
+  ByteSink* sink_;
   uint16_t path_[kSymbolCount];
 };
 

@@ -236,12 +236,22 @@ DosFile DosServices::Open(std::string_view path, OpenMode mode) {
   return DosFile(fd, target->host.string(), read_only ? DosFile::Access::kReadOnly : DosFile::Access::kReadWrite);
 }
 
-DosFile DosServices::Create(std::string_view path) {
+DosFile DosServices::Create(std::string_view path) { return CreateResolved(path, false); }
+
+DosFile DosServices::CreateClearingReadOnly(std::string_view path) { return CreateResolved(path, true); }
+
+DosFile DosServices::CreateResolved(std::string_view path, bool clear_read_only) {
   auto target = Resolve(path);
   if (!target) return DosFile();
   if (!target->parent_exists) {
     Fail(kDosPathNotFound);
     return DosFile();
+  }
+  mode_t& mode = target->st.st_mode;
+  // What SetAttributes does without the read-only bit; when it fails, the creation fails.
+  if (clear_read_only && target->exists && !S_ISDIR(mode) && !(mode & S_IWUSR) &&
+      ::chmod(target->host.c_str(), (mode & 07777) | S_IWUSR) == 0) {
+    mode |= S_IWUSR;
   }
   if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
     Fail(kDosAccessDenied);

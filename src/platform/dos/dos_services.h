@@ -66,6 +66,9 @@ class DosServices {
   DosFile Open(std::string_view path, OpenMode mode);
   // Creates the file or truncates an existing one; opened read/write.
   DosFile Create(std::string_view path);
+  // Create, after clearing the read-only bit of an existing file (as unpacking overwrites
+  // what an earlier installation left read-only), with one look-up of the path for both.
+  DosFile CreateClearingReadOnly(std::string_view path);
   bool Rename(std::string_view from, std::string_view to);
   bool Delete(std::string_view path);
 
@@ -106,6 +109,7 @@ class DosServices {
   Resolved ResolveEachComponent(const std::filesystem::path& root, const DosPath& path);
   // Resolve for a directory that must exist; error 3 otherwise.
   std::optional<Resolved> ResolveExistingDir(std::string_view dos_path);
+  DosFile CreateResolved(std::string_view path, bool clear_read_only);
   bool Fail(int dos_error);
   bool FailErrno(int err, const Resolved& target);
   static bool IsReadOnlyFile(const Resolved& target);
