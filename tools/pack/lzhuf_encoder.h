@@ -20,7 +20,7 @@ struct EncoderOptions {
   // literals. They search hash chains, the optimal parse binary trees.
   Parse parse = Parse::kOptimal;
   // How many earlier positions one match search looks at, at most.
-  unsigned max_chain = 32;
+  unsigned max_chain = 64;
 };
 
 // The packer's fast mode: lazy matching over short searches.
