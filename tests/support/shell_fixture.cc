@@ -5,20 +5,11 @@
 #include "pack/package_writer.h"
 #include "platform/script/script_runner.h"
 #include "startup/startup.h"
+#include "support/program_drives.h"
 
 namespace korvant::testing {
-namespace {
 
-DriveMap ProgramDrive(const TempDir& temp) {
-  DriveMap drives;
-  drives.Map('A', temp.path());
-  drives.Map('C', temp.path() / "c");
-  return drives;
-}
-
-}  // namespace
-
-ShellFixture::ShellFixture(std::string_view script) : installer(ProgramDrive(temp)) {
+ShellFixture::ShellFixture(std::string_view script) : installer(ProgramAndTargetDrives(temp)) {
   ScreenScript parsed;
   std::string error;
   if (!ParseScreenScript(script, parsed, error)) ADD_FAILURE() << error;

@@ -6,20 +6,11 @@
 #include "package/block_header.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
+#include "support/program_drives.h"
 
 namespace korvant::testing {
-namespace {
 
-DriveMap Drives(const TempDir& temp) {
-  DriveMap drives;
-  drives.Map('A', temp.path());
-  drives.Map('C', temp.path() / "c");
-  return drives;
-}
-
-}  // namespace
-
-UnpackFixture::UnpackFixture() : installer(Drives(temp)) {
+UnpackFixture::UnpackFixture() : installer(ProgramAndTargetDrives(temp)) {
   std::filesystem::create_directories(temp.path() / "c");
   installer.prompts = &prompts;
   installer.startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
