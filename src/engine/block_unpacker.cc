@@ -1,9 +1,9 @@
 #include "engine/block_unpacker.h"
 
 #include "engine/progress_texts.h"
+#include "package/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "platform/fatal_error.h"
-#include "package/lzhuf_decoder.h"
 #include "startup/installer.h"
 #include "system/target_directories.h"
 

@@ -11,7 +11,6 @@
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "platform/fatal_error.h"
 #include "startup/installer.h"
 #include "text/strings.h"
 
