@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos_services.h"
+#include "platform/fatal_error.h"
 #include "startup/startup_state.h"
 #include "text/strings.h"
 
@@ -60,7 +61,8 @@ std::optional<BlockCatalogue> LoadBlockCatalogue(DosServices& dos, const Startup
   constexpr int64_t kLargestUseful = 255 * (2 + 4 * 256 + 15);
   std::string bytes(static_cast<std::size_t>(std::clamp<int64_t>(size, 0, kLargestUseful)), '\0');
   int32_t read = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  bytes.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
+  if (read < 0) ThrowFatal(kRtDiskRead, "disk read error", path);
+  bytes.resize(static_cast<std::size_t>(read));
 
   BlockCatalogue catalogue;
   RecordReader reader(bytes);
@@ -77,7 +79,8 @@ std::optional<BlockCatalogue> LoadBlockCatalogue(DosServices& dos, const Startup
     entry.size_a = static_cast<int32_t>(reader.Number(4));
     entry.reserved = reader.Byte();
     entry.size = static_cast<int32_t>(reader.Number(4));
-    if (!reader.ok()) break;
+    // Like every other strict read of the package's files: reading past the end is fatal.
+    if (!reader.ok()) ThrowFatal(kRtDiskRead, "disk read error", path);
     if ((entry.flags & 0x30) == 0x30) {
       // Wraps like the 32-bit sum it is rather than overflow on a hostile file.
       catalogue.hidden_fixed_size = static_cast<int32_t>(static_cast<uint32_t>(catalogue.hidden_fixed_size) +

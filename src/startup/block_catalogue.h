@@ -47,7 +47,8 @@ struct BlockCatalogue {
 };
 
 // Reads ProgramDir\PackageBaseName.CTX; nullopt when it cannot be opened. A record cut short
-// by the end of the file is dropped; entries past the 255th are ignored.
+// by the end of the file ends the program with run-time error 100; entries past the 255th
+// are ignored.
 std::optional<BlockCatalogue> LoadBlockCatalogue(DosServices& dos, const StartupState& state);
 
 }  // namespace korvant

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_services.h"
+#include "platform/fatal_error.h"
 #include "startup/startup_state.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
@@ -62,17 +63,29 @@ TEST_F(BlockCatalogueTest, CapacitiesCutShortRecordsAndMissingFile) {
 
   std::string long_title(100, 'T');
   std::string file = Record(1, long_title, std::string(255, 'N'), std::string(90, 'D'), "", 0, 0, 0, 0, 1);
-  file += Record(1, "Cut", "X", "C:\\", "", 0, 0, 0, 0, 1).str().substr(0, 10);
   temp_.Write("SETUP1.CTX", file);
   auto catalogue = LoadBlockCatalogue(dos_, state_);
   ASSERT_TRUE(catalogue.has_value());
-  ASSERT_EQ(catalogue->entries.size(), 1u);  // the record cut short is dropped
+  ASSERT_EQ(catalogue->entries.size(), 1u);
   EXPECT_EQ(catalogue->entries[0].title.size(), 67u);
   EXPECT_EQ(catalogue->entries[0].name.size(), 255u);
   EXPECT_EQ(catalogue->entries[0].default_dir.size(), 67u);
 
   temp_.Write("SETUP1.CTX", "");
   EXPECT_TRUE(LoadBlockCatalogue(dos_, state_)->entries.empty());
+
+  // A record cut short anywhere, even in its last field, is a read past the end.
+  std::string whole = Record(1, "Cut", "X", "C:\\", "", 0, 0, 0, 0, 1).str();
+  for (std::size_t cut : {std::size_t{1}, std::size_t{10}, whole.size() - 1}) {
+    temp_.Write("SETUP1.CTX", file + whole.substr(0, cut));
+    try {
+      LoadBlockCatalogue(dos_, state_);
+      ADD_FAILURE() << "no run-time error for a record cut to " << cut << " bytes";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), kRtDiskRead);
+      EXPECT_NE(error.file().find("SETUP1.CTX"), std::string::npos) << error.file();
+    }
+  }
 }
 
 TEST_F(BlockCatalogueTest, AtMost255Entries) {

@@ -14,10 +14,10 @@ namespace {
 using testing::ShellFixture;
 
 struct Row {
-  std::string name;
-  std::string dir;
+  std::string name = {};
+  std::string dir = {};
   int32_t size = 0;
-  std::string condition;
+  std::string condition = {};
   uint8_t flags = 0;
   uint8_t flags2 = 0;
 };
