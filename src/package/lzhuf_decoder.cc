@@ -33,14 +33,15 @@ void LzhufDecoder::DecodeStream(int32_t count) {
     unsigned symbol = DecodeSymbol();
     // A literal goes through the same steps as a match, as a copy of one byte that the
     // literal then replaces: the two kinds of symbol, which come in no order a branch
-    // could foresee, take no branch.
-    bool match = symbol >= kFirstMatchSymbol;
+    // could foresee, take no branch (the masks keep the compiler from making one).
+    unsigned match = 0u - static_cast<unsigned>(symbol >= kFirstMatchSymbol);  // all ones or 0
     std::size_t distance = DecodeDistance(match);
     // A malformed stream may run past the asked length; the excess is never produced.
-    int32_t length = match ? std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced) : 1;
+    int32_t length = static_cast<int32_t>(((MatchLength(symbol) - 1) & match) + 1);
+    length = std::min(length, count - produced);
     uint8_t* to = window_ + output_pos_;
     CopyMatch(distance, static_cast<std::size_t>(length));
-    *to = match ? *to : static_cast<uint8_t>(symbol);
+    *to = static_cast<uint8_t>((*to & match) | (symbol & ~match));
     produced += length;
     if (output_pos_ - piece_start_ >= kDecodePieceSize) DeliverPiece();
   }
@@ -56,18 +57,18 @@ unsigned LzhufDecoder::DecodeSymbol() {
   return symbol;
 }
 
-std::size_t LzhufDecoder::DecodeDistance(bool match) {
+std::size_t LzhufDecoder::DecodeDistance(unsigned match) {
   // The distance of a match counts from the byte before; a literal's stand-in copy reads
   // 8 bytes back and takes no bits.
   unsigned first_octet = static_cast<unsigned>(bit_buffer_ >> 56);
   // The prefix code is followed by the six lower bits of the distance.
   unsigned width = kDistanceCodeLength[first_octet] + 6u;
   unsigned low = static_cast<unsigned>(bit_buffer_ >> (64 - width)) & 0x3F;
-  unsigned taken = match ? width : 0;
+  unsigned taken = width & match;
   bit_buffer_ <<= taken;
   bit_count_ -= taken;
-  std::size_t distance = ((static_cast<std::size_t>(kDistanceHigh[first_octet]) << 6) | low) + 1;
-  return match ? distance : 8;
+  unsigned distance = ((static_cast<unsigned>(kDistanceHigh[first_octet]) << 6) | low) + 1;
+  return ((distance ^ 8u) & match) ^ 8u;
 }
 
 void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
@@ -88,13 +89,13 @@ void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
 }
 
 void LzhufDecoder::FillBits() {
-  if (bit_count_ >= 40) return;
   if (input_fill_ - input_pos_ < 8) {
     FillBitsByBytes();
     return;
   }
-  uint64_t word = 0;
-  for (std::size_t k = 0; k < 8; ++k) word = (word << 8) | input_[input_pos_ + k];
+  const uint8_t* at = input_ + input_pos_;
+  uint64_t word = uint64_t{at[0]} << 56 | uint64_t{at[1]} << 48 | uint64_t{at[2]} << 40 | uint64_t{at[3]} << 32 |
+                  uint64_t{at[4]} << 24 | uint64_t{at[5]} << 16 | uint64_t{at[6]} << 8 | at[7];
   // Takes whole bytes only; the bits of the next, partly taken byte land below bit_count_
   // as what they are, and that byte is taken again by the next fill.
   bit_buffer_ |= word >> bit_count_;

@@ -55,7 +55,7 @@ class LzhufDecoder {
 
   void DecodeStream(int32_t count);
   unsigned DecodeSymbol();
-  std::size_t DecodeDistance(bool match);
+  std::size_t DecodeDistance(unsigned match);
   void CopyMatch(std::size_t distance, std::size_t length);
   void FillBits();
   void FillBitsByBytes();

@@ -1,5 +1,8 @@
 #include "package/lzhuf_decoding_tree.h"
 
+#include <bit>
+#include <utility>
+
 namespace korvant {
 
 void LzhufDecodingTree::Init() {
@@ -20,23 +23,24 @@ unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
     RefreshSteps();
     return symbol;
   }
-  // Count every node passed on the way down, noting whether some node's old count equals
-  // the next node's: then the update must swap. Counting on the way down equals counting
-  // from the leaf up as long as nothing swaps, because the next node is never one below.
-  uint16_t path[kMaxPath];
+  // Count every node passed on the way down, noting the nodes whose old count equals the
+  // next node's: those must move up. Counting on the way down equals counting from the leaf
+  // up as long as nothing moves, because the next node is never one below.
+  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ...
+  path[0] = static_cast<uint16_t>(kRoot);
+  uint32_t ties = 0;  // bit d: the node at depth d + 1
   unsigned link = child_[kRoot];
   unsigned depth = 0;
-  unsigned must_swap = 0;
   do {
     unsigned two_bits = static_cast<unsigned>((bits << depth) >> 62);
     uint32_t step = step_[2 * link + two_bits];
     unsigned first = link + (two_bits >> 1);
     unsigned second = step >> 16;
-    path[depth] = static_cast<uint16_t>(first);
-    path[depth + 1] = static_cast<uint16_t>(second);
-    must_swap |= freq_[first] == freq_[first + 1];
+    path[depth + 1] = static_cast<uint16_t>(first);
+    path[depth + 2] = static_cast<uint16_t>(second);
+    ties |= static_cast<uint32_t>(freq_[first] == freq_[first + 1]) << depth;
     ++freq_[first];
-    must_swap |= freq_[second] == freq_[second + 1];
+    ties |= static_cast<uint32_t>(freq_[second] == freq_[second + 1]) << (depth + 1);
     ++freq_[second];
     depth += 2;
     link = step & 0xFFFF;
@@ -45,28 +49,54 @@ unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
   unsigned short_step = (link & kShortStep) != 0;
   length = depth - short_step;
   unsigned symbol = (link & ~kShortStep) - kNodeCount;
-  if (must_swap == 0) {
-    ++freq_[kRoot];
+  if (ties == 0) {
+    ++freq_[kRoot];  // the sentinel above it keeps the root in its place
     return symbol;
   }
-  FinishCountedPath(path, length);
+  FinishWalk(path, ties);
   return symbol;
 }
 
-void LzhufDecodingTree::Swapped(unsigned a, unsigned b) {
-  RefreshAround(a);
-  RefreshAround(b);
+void LzhufDecodingTree::FinishWalk(const uint16_t* path, uint32_t ties) {
+  // Moves the nodes up from the deepest. A move changes only counts below every node above
+  // on the path, so the ties found there hold as they were, as long as the climb stays on
+  // the path; where a move takes it elsewhere, the counts above are taken back.
+  do {
+    unsigned depth = static_cast<unsigned>(std::bit_width(ties));
+    ties ^= 1u << (depth - 1);
+    unsigned node = path[depth];
+    unsigned parent = parent_[SwapUp(node, freq_[node])];
+    if (parent != path[depth - 1]) {
+      for (unsigned i = 1; i < depth; ++i) --freq_[path[i]];
+      Climb(parent);
+      return;
+    }
+  } while (ties != 0);
+  ++freq_[kRoot];
+}
+
+void LzhufDecodingTree::Climb(unsigned node) {
+  do {
+    unsigned k = ++freq_[node];
+    if (k > freq_[node + 1]) node = SwapUp(node, k);
+    node = parent_[node];
+  } while (node != 0);
+}
+
+unsigned LzhufDecodingTree::SwapUp(unsigned node, unsigned k) {
+  unsigned l = ExchangeWithLastOfRun(node, k);
+  std::swap(step_[2 * node], step_[2 * l]);
+  std::swap(step_[2 * node + 1], step_[2 * l + 1]);
+  uint32_t& to_node = step_[2 * parent_[node] + (node & 1)];
+  uint32_t& to_l = step_[2 * parent_[l] + (l & 1)];
+  uint32_t links = (to_node ^ to_l) & 0xFFFF;
+  to_node ^= links;
+  to_l ^= links;
+  return l;
 }
 
 void LzhufDecodingTree::RefreshSteps() {
-  for (unsigned node = 0; node < kRoot; ++node) RefreshSteps(node);
-}
-
-void LzhufDecodingTree::RefreshAround(unsigned node) {
-  // The node's own steps read its child link one level down; one step of its parent's reads
-  // it two levels down (the root's steps are never walked: a walk starts below it).
-  RefreshSteps(node);
-  step_[2 * parent_[node] + (node & 1)] = Step(child_[node], node);
+  for (unsigned node = 0; node < kNodeCount; ++node) RefreshSteps(node);
 }
 
 void LzhufDecodingTree::RefreshSteps(unsigned node) {

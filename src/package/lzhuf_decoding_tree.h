@@ -4,9 +4,10 @@
 //
 // For every node the table holds, for each value of the two code bits after the node's
 // own, where they lead: the child link two levels down (or the leaf reached after one), and
-// the node passed on the way. A walk of depth d thus takes about d/2 dependent loads. A swap
-// changes the child links of two nodes, and so the steps of those nodes (one level down)
-// and one step of each of their parents (two levels down).
+// the node passed on the way. A walk of depth d thus takes about d/2 dependent loads. The
+// steps of a node depend on its child link only, so when a swap exchanges the child links
+// of two nodes, their steps change places too, and one step of each parent (the one that
+// leads through the node) takes the node's new child link.
 
 #include <cstdint>
 
@@ -35,14 +36,15 @@ class LzhufDecodingTree : private LzhufTree {
   // A count slot past the tree for the second node of a short step: it is cleared after
   // every walk, and the slot after it holds 0xFFFF, so it never asks for a swap.
   static constexpr unsigned kScratchNode = kNodeCount + 1;
-  // Longer than any walk: 11 steps of two nodes.
+  // The root and a walk below it: 11 steps of two nodes at most.
   static constexpr unsigned kMaxPath = 24;
 
   static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
-  void Swapped(unsigned a, unsigned b) override;
+  void FinishWalk(const uint16_t* path, uint32_t ties);
+  void Climb(unsigned node);
+  unsigned SwapUp(unsigned node, unsigned k);
   void RefreshSteps();
   void RefreshSteps(unsigned node);
-  void RefreshAround(unsigned node);
 
   uint32_t step_[2 * kNodeCount];  // indexed by 2 * node + the two bits after it
 };
