@@ -11,49 +11,15 @@ void LzhufDecodingTree::Init() {
   RefreshSteps();
 }
 
-unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
-  if (freq_[kRoot] == kMaxRootCount) {
-    // The update rebuilds the tree first: walk it bit by bit, count afterwards.
-    unsigned link = child_[kRoot];
-    unsigned depth = 0;
-    for (; link < kNodeCount; ++depth) link = child_[link + static_cast<unsigned>((bits << depth) >> 63)];
-    length = depth;
-    unsigned symbol = link - kNodeCount;
-    Update(symbol);
-    RefreshSteps();
-    return symbol;
-  }
-  // Count every node passed on the way down, noting the nodes whose old count equals the
-  // next node's: those must move up. Counting on the way down equals counting from the leaf
-  // up as long as nothing moves, because the next node is never one below.
-  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ...
-  path[0] = static_cast<uint16_t>(kRoot);
-  uint32_t ties = 0;  // bit d: the node at depth d + 1
+unsigned LzhufDecodingTree::DecodeAndRebuild(uint64_t bits, unsigned& length) {
+  // The update rebuilds the tree first: walk it bit by bit, count afterwards.
   unsigned link = child_[kRoot];
   unsigned depth = 0;
-  do {
-    unsigned two_bits = static_cast<unsigned>((bits << depth) >> 62);
-    uint32_t step = step_[2 * link + two_bits];
-    unsigned first = link + (two_bits >> 1);
-    unsigned second = step >> 16;
-    path[depth + 1] = static_cast<uint16_t>(first);
-    path[depth + 2] = static_cast<uint16_t>(second);
-    ties |= static_cast<uint32_t>(freq_[first] == freq_[first + 1]) << depth;
-    ++freq_[first];
-    ties |= static_cast<uint32_t>(freq_[second] == freq_[second + 1]) << (depth + 1);
-    ++freq_[second];
-    depth += 2;
-    link = step & 0xFFFF;
-  } while (link < kNodeCount);
-  freq_[kScratchNode] = 0;
-  unsigned short_step = (link & kShortStep) != 0;
-  length = depth - short_step;
-  unsigned symbol = (link & ~kShortStep) - kNodeCount;
-  if (ties == 0) {
-    ++freq_[kRoot];  // the sentinel above it keeps the root in its place
-    return symbol;
-  }
-  FinishWalk(path, ties);
+  for (; link < kNodeCount; ++depth) link = child_[link + static_cast<unsigned>((bits << depth) >> 63)];
+  length = depth;
+  unsigned symbol = link - kNodeCount;
+  Update(symbol);
+  RefreshSteps();
   return symbol;
 }
 

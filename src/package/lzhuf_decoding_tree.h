@@ -40,6 +40,7 @@ class LzhufDecodingTree : private LzhufTree {
   static constexpr unsigned kMaxPath = 24;
 
   static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
+  unsigned DecodeAndRebuild(uint64_t bits, unsigned& length);
   void FinishWalk(const uint16_t* path, uint32_t ties);
   void Climb(unsigned node);
   unsigned SwapUp(unsigned node, unsigned k);
@@ -48,5 +49,43 @@ class LzhufDecodingTree : private LzhufTree {
 
   uint32_t step_[2 * kNodeCount];  // indexed by 2 * node + the two bits after it
 };
+
+// The walk is the decoder's innermost loop; the rest of the update, which most symbols do
+// not need, stays out of line.
+inline unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
+  if (freq_[kRoot] == kMaxRootCount) return DecodeAndRebuild(bits, length);
+  // Count every node passed on the way down, noting the nodes whose old count equals the
+  // next node's: those must move up. Counting on the way down equals counting from the leaf
+  // up as long as nothing moves, because the next node is never one below.
+  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ...
+  path[0] = static_cast<uint16_t>(kRoot);
+  uint32_t ties = 0;  // bit d: the node at depth d + 1
+  unsigned link = child_[kRoot];
+  unsigned depth = 0;
+  do {
+    unsigned two_bits = static_cast<unsigned>((bits << depth) >> 62);
+    uint32_t step = step_[2 * link + two_bits];
+    unsigned first = link + (two_bits >> 1);
+    unsigned second = step >> 16;
+    path[depth + 1] = static_cast<uint16_t>(first);
+    path[depth + 2] = static_cast<uint16_t>(second);
+    ties |= static_cast<uint32_t>(freq_[first] == freq_[first + 1]) << depth;
+    ++freq_[first];
+    ties |= static_cast<uint32_t>(freq_[second] == freq_[second + 1]) << (depth + 1);
+    ++freq_[second];
+    depth += 2;
+    link = step & 0xFFFF;
+  } while (link < kNodeCount);
+  freq_[kScratchNode] = 0;
+  unsigned short_step = (link & kShortStep) != 0;
+  length = depth - short_step;
+  unsigned symbol = (link & ~kShortStep) - kNodeCount;
+  if (ties == 0) {
+    ++freq_[kRoot];  // the sentinel above it keeps the root in its place
+    return symbol;
+  }
+  FinishWalk(path, ties);
+  return symbol;
+}
 
 }  // namespace korvant
