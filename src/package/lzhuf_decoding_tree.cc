@@ -26,27 +26,31 @@ unsigned LzhufDecodingTree::DecodeAndRebuild(uint64_t bits, unsigned& length) {
 void LzhufDecodingTree::FinishWalk(const uint16_t* path, uint32_t ties) {
   // Moves the nodes up from the deepest. A move changes only counts below every node above
   // on the path, so the ties found there hold as they were, as long as the climb stays on
-  // the path; where a move takes it elsewhere, the counts above are taken back.
+  // the path.
   do {
     unsigned depth = static_cast<unsigned>(std::bit_width(ties));
     ties ^= 1u << (depth - 1);
     unsigned node = path[depth];
     unsigned parent = parent_[SwapUp(node, freq_[node])];
-    if (parent != path[depth - 1]) {
-      for (unsigned i = 1; i < depth; ++i) --freq_[path[i]];
-      Climb(parent);
-      return;
-    }
+    if (parent != path[depth - 1]) ties &= (1u << Rejoin(path, depth - 1, parent)) - 1;
   } while (ties != 0);
-  ++freq_[kRoot];
 }
 
-void LzhufDecodingTree::Climb(unsigned node) {
-  do {
-    unsigned k = ++freq_[node];
-    if (k > freq_[node + 1]) node = SwapUp(node, k);
-    node = parent_[node];
-  } while (node != 0);
+unsigned LzhufDecodingTree::Rejoin(const uint16_t* path, unsigned depth, unsigned node) {
+  // A node's count exceeds every count below it, so of the two nodes the one with the
+  // smaller count (before this symbol) cannot be above the other and thus lies below the
+  // meeting point. Equal counts take back the path's count first: the climb's moves
+  // search runs of counts, and must find every count below its own as it was.
+  while (node != path[depth]) {
+    if (freq_[node] < freq_[path[depth]] - 1) {
+      unsigned k = ++freq_[node];
+      if (k > freq_[node + 1]) node = SwapUp(node, k);
+      node = parent_[node];
+    } else {
+      --freq_[path[depth--]];
+    }
+  }
+  return depth;
 }
 
 unsigned LzhufDecodingTree::SwapUp(unsigned node, unsigned k) {

@@ -41,8 +41,13 @@ class LzhufDecodingTree : private LzhufTree {
 
   static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
   unsigned DecodeAndRebuild(uint64_t bits, unsigned& length);
+  // Finishes the update of a walk that has counted its path and found `ties` on it.
   void FinishWalk(const uint16_t* path, uint32_t ties);
-  void Climb(unsigned node);
+  // Where a move has taken the node that holds the symbol below another parent: counts
+  // the nodes above it, from `node`, up to where they meet the walked path, and takes
+  // back the counts of the path below that point, `path[depth]` and up; returns the
+  // meeting point's index on the path.
+  unsigned Rejoin(const uint16_t* path, unsigned depth, unsigned node);
   unsigned SwapUp(unsigned node, unsigned k);
   void RefreshSteps();
   void RefreshSteps(unsigned node);
@@ -54,10 +59,11 @@ class LzhufDecodingTree : private LzhufTree {
 // not need, stays out of line.
 inline unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
   if (freq_[kRoot] == kMaxRootCount) return DecodeAndRebuild(bits, length);
+  ++freq_[kRoot];  // the sentinel above it keeps the root in its place
   // Count every node passed on the way down, noting the nodes whose old count equals the
   // next node's: those must move up. Counting on the way down equals counting from the leaf
   // up as long as nothing moves, because the next node is never one below.
-  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ...
+  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ..., all counted
   path[0] = static_cast<uint16_t>(kRoot);
   uint32_t ties = 0;  // bit d: the node at depth d + 1
   unsigned link = child_[kRoot];
@@ -80,11 +86,7 @@ inline unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length)
   unsigned short_step = (link & kShortStep) != 0;
   length = depth - short_step;
   unsigned symbol = (link & ~kShortStep) - kNodeCount;
-  if (ties == 0) {
-    ++freq_[kRoot];  // the sentinel above it keeps the root in its place
-    return symbol;
-  }
-  FinishWalk(path, ties);
+  if (ties != 0) FinishWalk(path, ties);
   return symbol;
 }
 
