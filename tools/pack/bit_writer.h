@@ -12,12 +12,16 @@ class BitWriter {
 
   // Writes the lowest `count` (at most 32) bits of `value`, the highest of them first.
   void Put(uint32_t value, unsigned count) {
-    pending_ = (pending_ << count) | value;
-    pending_count_ += count;
-    while (pending_count_ >= 8) {
-      pending_count_ -= 8;
-      out_.push_back(static_cast<uint8_t>(pending_ >> pending_count_));
+    // In locals: a byte stored into the vector could be the members, for all the compiler
+    // knows, and they would be read back after every byte.
+    uint64_t pending = (pending_ << count) | value;
+    unsigned pending_count = pending_count_ + count;
+    while (pending_count >= 8) {
+      pending_count -= 8;
+      out_.push_back(static_cast<uint8_t>(pending >> pending_count));
     }
+    pending_ = pending;
+    pending_count_ = pending_count;
   }
 
   // Writes the last partial byte, filled up with zero bits.

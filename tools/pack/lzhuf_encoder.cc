@@ -77,7 +77,7 @@ void WriteGreedyParse(MatchFinder& finder, SymbolWriter& writer, bool lazy) {
       }
     }
     writer.Copy(current);
-    for (std::size_t p = inserted_up_to; p < position + current.length; ++p) finder.Insert(p);
+    finder.Insert(inserted_up_to, position + current.length);
     position += current.length;
     if (position < end) {
       current = finder.Find(position);

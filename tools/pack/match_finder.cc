@@ -92,6 +92,20 @@ void MatchFinder::Insert(std::size_t position) {
   InsertIndex(position + kRingStart);
 }
 
+void MatchFinder::Insert(std::size_t first, std::size_t end) {
+  Reach(first + kRingStart);  // the bytes of every position of the range are there
+  if (index_ == Index::kBinaryTrees) {
+    for (std::size_t index = first + kRingStart; index < end + kRingStart; ++index) InsertIndex(index);
+    return;
+  }
+  const std::size_t last = std::min(end + kRingStart, end_ - (kMinMatch - 1));
+  for (std::size_t index = first + kRingStart; index < last; ++index) {
+    unsigned hash = HashAt(index);
+    previous_[index & kRingMask] = head_[hash];
+    head_[hash] = static_cast<int32_t>(index);
+  }
+}
+
 Match MatchFinder::Find(std::size_t position, unsigned longer_than) {
   Match best;
   Search(position, longer_than, [&](const Match& match) { best = match; });

@@ -55,6 +55,8 @@ class MatchFinder {
   // Makes `position` available to later searches. Every position is inserted once, in
   // order, by FindAll or Insert.
   void Insert(std::size_t position);
+  // Inserts the positions from `first` up to `end` (exclusive), at most kMaxMatch of them.
+  void Insert(std::size_t first, std::size_t end);
 
  private:
   static constexpr unsigned kHashBits = 15;

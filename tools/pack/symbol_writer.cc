@@ -36,18 +36,8 @@ void SymbolWriter::Symbol(unsigned symbol) {
     sink_->Write(out_);
     out_.clear();
   }
-  // Walk from the leaf up; a node's bit is whether it is the second child (odd index). The
-  // path is laid down from its end, as the tree wants it from the root down.
-  const uint16_t* parent = tree_.parents();
-  uint32_t code = 0;
-  unsigned length = 0;
-  uint16_t* path = path_ + kSymbolCount;
-  for (unsigned node = parent[symbol + kNodeCount]; node != kRoot; node = parent[node]) {
-    code |= uint32_t{node & 1u} << length++;
-    *--path = static_cast<uint16_t>(node);
-  }
-  bits_.Put(code, length);
-  tree_.UpdateAlong(path, length, symbol);
+  EncodingTree::Code code = tree_.Encode(symbol);
+  bits_.Put(code.bits, code.length);
 }
 
 void SymbolWriter::CodeLengths(std::array<uint8_t, kSymbolCount>& lengths) const {

@@ -10,9 +10,9 @@
 
 #include "pack/bit_writer.h"
 #include "pack/byte_source.h"
+#include "pack/encoding_tree.h"
 #include "pack/match_finder.h"
 #include "package/lzhuf_format.h"
-#include "package/lzhuf_tree.h"
 
 namespace korvant {
 
@@ -41,10 +41,9 @@ class SymbolWriter {
   void Symbol(unsigned symbol);
 
   std::vector<uint8_t>& out_;
-  LzhufTree tree_;
+  EncodingTree tree_;
   BitWriter bits_;
   ByteSink* sink_;
-  uint16_t path_[kSymbolCount];
 };
 
 }  // namespace korvant
