@@ -46,6 +46,23 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
   ++freq_[kRoot];  // the sentinel above it keeps the root in its place
 }
 
+void LzhufTree::FinishCountedPath(const uint16_t* path, unsigned depth) {
+  for (unsigned i = depth; i-- > 0;) {
+    unsigned node = path[i];
+    unsigned k = freq_[node];
+    if (k <= freq_[node + 1]) continue;
+    // A swap changes only counts below every node above on the path, so their order
+    // holds as it was found, as long as the climb stays on the path.
+    unsigned parent = parent_[ExchangeWithLastOfRun(node, k)];
+    if (i == 0 ? parent != kRoot : parent != path[i - 1]) {
+      for (unsigned j = 0; j < i; ++j) --freq_[path[j]];
+      Climb(parent);
+      return;
+    }
+  }
+  ++freq_[kRoot];
+}
+
 void LzhufTree::Climb(unsigned node) {
   do {
     unsigned k = ++freq_[node];

@@ -29,6 +29,11 @@ class LzhufTree {
   uint16_t count(unsigned node) const { return freq_[node]; }
 
  protected:
+  // Finishes the update of a walk that has counted every node on its path already (and
+  // not the root): swaps where the order asks for it, from the leaf up, and counts the
+  // root. Where a swap takes the climb off the path, the counts above are taken back.
+  void FinishCountedPath(const uint16_t* path, unsigned depth);
+
   // Moves `node`, whose count has just grown to k, past the nodes of its old count: it
   // changes places (count, child link and the parent links below) with the last of them,
   // whose index it returns.
