@@ -8,9 +8,10 @@
 //                   piece, as the installer runs it without its screen: /over_existing:0 into
 //                   an empty directory, /over_existing:1 over the files already there
 //
-// MB=.../s counts unpacked bytes (10^6 per second of the benchmark thread's CPU time, the
-// host's own work for its system calls included; the machine may be shared, so wall-clock
-// time says little). Run them side by side, repeated and interleaved, and compare the medians:
+// MB=.../s counts unpacked bytes (10^6 per second of the process's CPU time, the host's own
+// work for its system calls and the writing thread included). The wall-clock time is what
+// the user waits; on a shared machine it depends on the load, so compare both. Run them side
+// by side, repeated and interleaved, and compare the medians:
 //
 //   build/release/unpack_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -200,8 +201,10 @@ void BM_DecodeItems(benchmark::State& state) {
   SetFigures(state, UnpackedBytes());
 }
 
-BENCHMARK(BM_DecodeItems)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnpackBlock)->ArgName("over_existing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The files are written on a second thread where the host has a second processor: the
+// CPU time is the whole process's.
+BENCHMARK(BM_DecodeItems)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackBlock)->ArgName("over_existing")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvant

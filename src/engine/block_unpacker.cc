@@ -2,6 +2,8 @@
 
 #include "engine/progress_texts.h"
 #include "package/lzhuf_decoder.h"
+#include "package/package_input.h"
+#include "platform/fatal_error.h"
 #include "startup/installer.h"
 #include "system/target_directories.h"
 
@@ -11,11 +13,12 @@ BlockUnpacker::BlockUnpacker(Installer& installer, UnpackDisplay* display)
     : installer_(installer),
       display_(display),
       decoder_(std::make_unique<LzhufDecoder>()),
+      writer_(installer.dos, OutputWriter::BehindPays()),
+      pending_output_(writer_.SpareBuffer()),
       history_(EmptyHistory()),
-      file_line_(EmptyFileLine()) {
-  pending_output_.reserve(kOutputBufferSize);
-}
+      file_line_(EmptyFileLine()) {}
 
+// The writer carries out what it was handed before it goes (after a run-time error, say).
 BlockUnpacker::~BlockUnpacker() = default;
 
 uint16_t BlockUnpacker::FirstCommand() const {
@@ -23,6 +26,20 @@ uint16_t BlockUnpacker::FirstCommand() const {
 }
 
 uint16_t BlockUnpacker::Carry(uint16_t command) {
+  if (writer_.failed() && !CatchUp()) return cmAbortBlock;
+  try {
+    uint16_t next = CarryStep(command);
+    ReportFinishedFiles();
+    return next;
+  } catch (...) {
+    // A run-time error still leaves the file with every byte decoded before it.
+    FlushOutput();
+    writer_.Drain();
+    throw;
+  }
+}
+
+uint16_t BlockUnpacker::CarryStep(uint16_t command) {
   switch (command) {
     case cmCopyAdditional:
       return CopyAdditional();
@@ -45,15 +62,46 @@ uint16_t BlockUnpacker::RunToEnd() {
   return command;
 }
 
+bool BlockUnpacker::CatchUp() {
+  const OutputWriter::Failure& failure = writer_.Drain();
+  ReportFinishedFiles();
+  switch (failure.kind) {
+    case OutputWriter::Failure::kNone:
+      return true;
+    case OutputWriter::Failure::kCannotCreate:
+      CannotCreate(failure.path);
+      return false;
+    case OutputWriter::Failure::kWriteError:
+      break;
+  }
+  ThrowFatal(kRtDiskWrite, "disk write error", failure.path);
+}
+
+bool BlockUnpacker::CatchUpNearVolumeEnd(int64_t bytes) {
+  return RemainingInVolume(installer_.startup) > bytes || CatchUp();
+}
+
+uint16_t BlockUnpacker::EndBlock(uint16_t ending) {
+  if (!CatchUp()) return cmAbortBlock;
+  return ending;
+}
+
+void BlockUnpacker::ReportFinishedFiles() {
+  std::vector<std::string> finished = writer_.TakeFinished();
+  if (display_ == nullptr) return;
+  for (const std::string& name : finished) display_->FileWritten(name);
+}
+
 uint16_t BlockUnpacker::NextCommand() {
   BlockCommand command = ReadBlockCommand(installer_.startup);
   switch (command.kind) {
     case BlockCommandKind::kPackageEnd:
-      return cmBlockEnd;  // MoreBlocks stays as the run set it
+      return EndBlock(cmBlockEnd);  // MoreBlocks stays as the run set it
     case BlockCommandKind::kBlockEnd:
       installer_.run.more_blocks = true;
-      return cmBlockEnd;
+      return EndBlock(cmBlockEnd);
     case BlockCommandKind::kEnterSubdir:
+      if (!CatchUp()) return cmAbortBlock;  // the directory is made by the DOS services
       EnterSubdir(command.subdir_name);
       return cmNextCommand;
     case BlockCommandKind::kLeaveSubdir:
@@ -65,6 +113,7 @@ uint16_t BlockUnpacker::NextCommand() {
     case BlockCommandKind::kDamaged:
       break;
   }
+  if (!CatchUp()) return cmAbortBlock;
   const Messages& messages = installer_.messages;
   installer_.prompts->MessageBox(messages.Text(11), messages.Text(44, std::to_string(command.code)), mbOK);
   return cmAbortBlock;

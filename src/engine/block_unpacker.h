@@ -9,6 +9,12 @@
 // FileTrailer applies its patch record and sets its time stamp, then its attributes.
 // Every file, written or left out, adds (length div 4096 + 1) x 4096 to OverallDone and its
 // length to the block's done bytes.
+//
+// The host's side of the files runs behind the decoding (output_writer.h). The steps catch
+// up with it before they use the DOS services or the prompts themselves, near the end of a
+// volume (where the next diskette may be asked for), when a run-time error leaves them, and
+// when the block ends or is aborted: the user never sees a question or a message while a
+// file is not yet as far as it was decoded.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +24,7 @@
 #include "engine/unpack_commands.h"
 #include "engine/unpack_display.h"
 #include "package/command_stream.h"
-#include "platform/dos/dos_file.h"
+#include "engine/output_writer.h"
 #include "text/counted_string.h"
 
 namespace korvant {
@@ -59,14 +65,24 @@ class BlockUnpacker {
  private:
   class FileHooks;
 
+  uint16_t CarryStep(uint16_t command);
+  // Waits until the writer has done what was handed over and tells the display of the files
+  // finished. A failure of the writer is reported now: a file that could not be made ends
+  // the block with its message (false), a failed write is the run-time error.
+  bool CatchUp();
+  // CatchUp before a read of `bytes` from the package that may reach the end of the volume.
+  bool CatchUpNearVolumeEnd(int64_t bytes);
+  // The block ends with `ending` once the writer has caught up.
+  uint16_t EndBlock(uint16_t ending);
+  void ReportFinishedFiles();
+
   void EnterSubdir(const std::string& name);
   void ShowOpenedFile();
   uint16_t CannotCreate(const std::string& path);
   // Takes decoded bytes into the output file and shows how far it is.
   void WriteOutput(const uint8_t* data, std::size_t count);
-  // Writes what waits in pending_output_ to the output file.
+  // Hands what waits in pending_output_ to the writer.
   void FlushOutput();
-  void WriteToFile(const uint8_t* data, std::size_t count);
   // True when the user confirmed that the installation stops.
   bool ConfirmAbort();
   void ShowFileLine(std::string text);
@@ -82,10 +98,10 @@ class BlockUnpacker {
   CountedString<kSubDirCapacity> subdir_;
   CountedString<12> current_name_;  // the last file shown
   std::string out_path_;
-  DosFile out_file_;
+  OutputWriter writer_;
   static constexpr std::size_t kOutputBufferSize = 64 * 1024;
-  // Decoded bytes not yet in out_file_: the decoder hands over small pieces, the host takes
-  // large writes far more cheaply. Empty whenever a step ends.
+  // Decoded bytes not yet handed to the writer: the decoder hands over small pieces, the
+  // host takes large writes far more cheaply. Empty whenever a step ends.
   std::vector<uint8_t> pending_output_;
   int32_t block_done_ = 0;
   int32_t delivered_ = 0;

@@ -11,7 +11,6 @@
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "platform/fatal_error.h"
 #include "startup/installer.h"
 #include "text/strings.h"
 
@@ -20,6 +19,8 @@ namespace {
 
 constexpr std::size_t kOutputPathCapacity = 79;
 constexpr int64_t kOverallPiece = 4096;
+// Its mark, offset, length and up to 65535 bytes.
+constexpr int64_t kLongestPatchRecord = 2 + 4 + 2 + 65535;
 
 // A damaged item must not make the decoder write more than its stream can hold.
 void CheckItemLengths(StartupState& state, int32_t compressed_length, int32_t unpacked_length) {
@@ -36,9 +37,21 @@ void CheckItemLengths(StartupState& state, int32_t compressed_length, int32_t un
 class BlockUnpacker::FileHooks : public DecodeHooks {
  public:
   FileHooks(BlockUnpacker& unpacker, PackageItemSource& source) : unpacker_(unpacker), source_(source) {}
-  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
+    if (Aborted()) return 0;
+    // The next diskette is asked for only once the files stand as far as decoded.
+    if (RemainingInVolume(unpacker_.installer_.startup) <= static_cast<int64_t>(capacity)) {
+      unpacker_.FlushOutput();
+      unpacker_.writer_.Drain();
+      if (Aborted()) return 0;
+    }
+    return source_.Read(buffer, capacity);
+  }
   void WriteOutput(const uint8_t* data, std::size_t count) override { unpacker_.WriteOutput(data, count); }
-  bool Aborted() const override { return unpacker_.pass_aborted_ || source_.aborted(); }
+  // A failure of the writer is reported once the item is left.
+  bool Aborted() const override {
+    return unpacker_.pass_aborted_ || source_.aborted() || unpacker_.writer_.failed();
+  }
 
  private:
   BlockUnpacker& unpacker_;
@@ -57,9 +70,11 @@ uint16_t BlockUnpacker::OpenFile() {
   selected_ = true;
   if (installer_.block.file_selection) selected_ = MatchSelection(relative_name, *installer_.block.file_selection);
   if (selected_) {
-    if (LeavesTargetDir(relative_name)) return CannotCreate(out_path_);
-    out_file_ = installer_.dos.CreateClearingReadOnly(out_path_);
-    if (!out_file_.is_open()) return CannotCreate(out_path_);
+    if (LeavesTargetDir(relative_name)) {
+      if (!CatchUp()) return cmAbortBlock;
+      return CannotCreate(out_path_);
+    }
+    writer_.Create(out_path_);
   }
   unpacked_length_ = record_.length;
   if (selected_ && display_ != nullptr) ShowOpenedFile();
@@ -83,7 +98,8 @@ uint16_t BlockUnpacker::FileData() {
   CheckItemLengths(state, compressed_length, unpacked_length_);
   int32_t& overall_done = installer_.run.overall_done;
   if (!selected_) {
-    if (!SkipPackageBytes(installer_, compressed_length)) return cmAbortBlock;
+    if (!CatchUpNearVolumeEnd(compressed_length)) return cmAbortBlock;
+    if (!SkipPackageBytes(installer_, compressed_length)) return EndBlock(cmAbortBlock);
     AddDoneBytes(block_done_, unpacked_length_);
     AddDoneBytes(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
     return cmFileTrailer;
@@ -92,22 +108,18 @@ uint16_t BlockUnpacker::FileData() {
   pass_aborted_ = false;
   PackageItemSource source(installer_, compressed_length);
   FileHooks hooks(*this, source);
-  try {
-    decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
-  } catch (...) {
-    // A run-time error in the item (a damaged stream) still leaves the file with what was
-    // decoded before it; the error that is on its way counts, not one of this write.
-    out_file_.Write(pending_output_.data(), static_cast<int32_t>(pending_output_.size()));
-    pending_output_.clear();
-    throw;
-  }
+  decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
   FlushOutput();
+  if (writer_.failed()) return EndBlock(cmAbortBlock);
   // The decoder leaves filler after the last code unread; the next command follows it.
-  if (!pass_aborted_ && !source.SkipRest()) pass_aborted_ = true;
+  if (!pass_aborted_ && !source.aborted()) {
+    if (!CatchUpNearVolumeEnd(compressed_length)) return cmAbortBlock;
+    if (!source.SkipRest()) pass_aborted_ = true;
+  }
   if (pass_aborted_ || source.aborted()) {
     // The file stays as far as it was written, without its time stamp and attributes.
-    out_file_.Close();
-    return cmAbortBlock;
+    writer_.CloseUnfinished();
+    return EndBlock(cmAbortBlock);
   }
   return cmFileTrailer;
 }
@@ -115,12 +127,8 @@ uint16_t BlockUnpacker::FileData() {
 void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
   if (pass_aborted_) return;
   auto size = static_cast<int32_t>(count);
-  if (pending_output_.empty() && delivered_ + size == unpacked_length_) {
-    WriteToFile(data, count);  // the file's only or last piece need not wait
-  } else {
-    if (pending_output_.size() + count > kOutputBufferSize) FlushOutput();
-    pending_output_.insert(pending_output_.end(), data, data + count);
-  }
+  if (pending_output_.size() + count > kOutputBufferSize) FlushOutput();
+  pending_output_.insert(pending_output_.end(), data, data + count);
   delivered_ += size;
   AddDoneBytes(block_done_, size);
   AddDoneBytes(installer_.run.overall_done, size);
@@ -148,21 +156,18 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
 }
 
 void BlockUnpacker::FlushOutput() {
-  WriteToFile(pending_output_.data(), pending_output_.size());
-  pending_output_.clear();
-}
-
-void BlockUnpacker::WriteToFile(const uint8_t* data, std::size_t count) {
-  auto size = static_cast<int32_t>(count);
-  if (size == 0 || out_file_.Write(data, size) == size) return;
-  pending_output_.clear();  // what the disk took is in the file; the rest is lost
-  ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
+  if (pending_output_.empty()) return;
+  writer_.Write(std::move(pending_output_));
+  pending_output_ = writer_.SpareBuffer();
 }
 
 bool BlockUnpacker::ConfirmAbort() {
   const Messages& messages = installer_.messages;
   UserPrompts& prompts = *installer_.prompts;
   while (display_->AbortRequested()) {
+    // Asked with the file as far as it was decoded; a failure of the writer goes first.
+    FlushOutput();
+    if (writer_.Drain().kind != OutputWriter::Failure::kNone) return false;
     uint16_t answer = prompts.MessageBox(messages.Text(67), messages.Text(68), mbYes | mbNo);
     if (answer == cmYes) {
       prompts.MessageBox(messages.Text(11), messages.Text(102), mbOK);
@@ -174,25 +179,19 @@ bool BlockUnpacker::ConfirmAbort() {
 }
 
 uint16_t BlockUnpacker::FileTrailer() {
+  if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
   PatchResult result = ReadPatchRecord(installer_, patch);
   if (result == PatchResult::kVolumeRefused) {
-    if (selected_) out_file_.Close();
-    return cmAbortBlock;
+    if (selected_) writer_.CloseUnfinished();
+    return EndBlock(cmAbortBlock);
   }
   if (!selected_) return cmNextCommand;
   if (result == PatchResult::kRead) {
     if (patch.offset < 0) PackageReadError(installer_.startup);
-    auto size = static_cast<int32_t>(patch.bytes.size());
-    if (!out_file_.Seek(patch.offset) || out_file_.Write(patch.bytes.data(), size) != size) {
-      ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
-    }
+    writer_.Patch(patch.offset, std::move(patch.bytes));
   }
-  // Errors of the time stamp and the attributes are of no consequence.
-  out_file_.SetDateTime(record_.date_time);
-  if (!out_file_.Close()) ThrowFatal(kRtDiskWrite, "disk write error", out_path_);
-  installer_.dos.SetAttributes(out_path_, record_.attributes);
-  if (display_ != nullptr) display_->FileWritten(RelativeFileName(subdir_, record_.name));
+  writer_.Finish(record_.date_time, record_.attributes, RelativeFileName(subdir_, record_.name));
   return cmNextCommand;
 }
 

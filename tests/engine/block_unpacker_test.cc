@@ -1,7 +1,12 @@
 #include "engine/block_unpacker.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "engine/block_data.h"
 #include "pack/package_image.h"
@@ -328,6 +333,39 @@ TEST(BlockUnpackerTest, ARunTimeErrorInAnItemLeavesTheFileAsFarAsDecoded) {
   EXPECT_GT(written.size(), 4096u);
   EXPECT_EQ(written.size() % 4096, 0u);
   EXPECT_TRUE(written == data.substr(0, written.size()));
+}
+
+// The disk fills in the middle of a file: the run-time error names that file, which keeps
+// what the disk took; the file before it is complete and nothing after it is made, although
+// the decoding may have gone on ahead of the writing.
+TEST(BlockUnpackerTest, AFailedWriteIsRunTimeError101AndNothingAfterItIsWritten) {
+  UnpackFixture fixture;
+  fixture.Open(OneBlock({File("A.TXT", "a"), File("BIG.DAT", NoisyBytes(300000, 4)), File("C.TXT", "c"),
+                         EnterSubdir{"SUB"}, File("D.TXT", "d")}));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Writing beyond 100000 bytes fails as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    try {
+      BlockUnpacker unpacker(fixture.installer);
+      unpacker.RunToEnd();
+    } catch (const FatalError& error) {
+      code = error.code() == kRtDiskWrite && error.file() == "C:\\PROG\\BIG.DAT" ? 0 : 1;
+    }
+    _exit(code == 0 && fixture.prompts.boxes.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fixture.Installed("PROG/A.TXT"), "a");
+  EXPECT_EQ(fixture.Installed("PROG/BIG.DAT"), NoisyBytes(300000, 4).substr(0, 100000));
+  EXPECT_FALSE(fixture.Exists("PROG/C.TXT"));
+  EXPECT_FALSE(fixture.Exists("PROG/SUB"));
 }
 
 TEST(BlockUnpackerTest, FortyEightBytesPerStreamByteAreStillDecoded) {

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/block_unpacker.h"
 #include "engine/overall_progress.h"
 #include "engine/progress_texts.h"
+#include "platform/dos/dos_time.h"
 #include "support/package_fixture.h"
 #include "support/unpack_fixture.h"
 #include "text/cp852.h"
@@ -111,14 +114,23 @@ TEST(UnpackDisplayTest, NoAbortCheckWithoutOverallTotal) {
   EXPECT_EQ(fixture.Installed("PROG/SUB/BIG.DAT"), std::string(10000, 'x'));
 }
 
-// Asked to stop after the second piece of the big file: the question, then on Ano the
-// notice, and the file stays as far as it was written.
+// Asked to stop after the second piece of the big file: the question, with the files as far
+// as they were decoded (written behind or not), then on Ano the notice, and the file stays
+// as far as it was written.
 TEST(UnpackDisplayTest, AbortQuestionAnsweredNoThenYes) {
   for (uint16_t answer : {cmNo, cmYes}) {
     SCOPED_TRACE(answer);
     UnpackFixture fixture;
     fixture.Open(OneFile(std::string(10000, 'x')));
-    fixture.prompts.Answer(answer);
+    std::size_t at_question = 0;
+    bool earlier_file_finished = false;
+    fixture.prompts.Answer(answer, [&] {
+      at_question = fixture.Installed("PROG/SUB/BIG.DAT").size();
+      // B.TXT's stamp (none in the record) is the first DOS moment once it is finished.
+      struct stat st {};
+      earlier_file_finished = ::stat(fixture.HostPath("PROG/B.TXT").c_str(), &st) == 0 &&
+                              st.st_mtime == UnpackDosDateTime((1u << 21) | (1u << 16));
+    });
     RecordingDisplay display;
     display.abort_at_check = 4;  // A.TXT, B.TXT, the first piece of BIG.DAT, the second
     BlockUnpacker unpacker(fixture.installer, &display);
@@ -129,6 +141,8 @@ TEST(UnpackDisplayTest, AbortQuestionAnsweredNoThenYes) {
     if (answer == cmYes) expected.push_back(Utf8ToCp852("CHYBA|Přerušeni instalace").value());
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(fixture.prompts.boxes[0].flags, mbYes | mbNo);
+    EXPECT_EQ(at_question, 8192u);
+    EXPECT_TRUE(earlier_file_finished);
     EXPECT_EQ(fixture.Installed("PROG/SUB/BIG.DAT").size(), answer == cmYes ? 8192u : 10000u);
   }
 }

@@ -1,6 +1,37 @@
 #include "platform/dos/dos_time.h"
 
+#include <algorithm>
+
 namespace korvant {
+namespace {
+
+// How far the local clock is ahead of UTC at moment `t`.
+long LocalOffsetAt(std::time_t t) {
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return 0;
+  return local.tm_gmtoff;
+}
+
+// The moment whose local time is `local`, as mktime finds it with tm_isdst -1. mktime reads
+// the zone anew on each call (a stat of /etc/localtime when TZ is unset), which unpacking
+// would pay for every file; localtime_r keeps the zone as it was read once.
+std::time_t LocalToTime(std::tm local) {
+  std::time_t as_if_utc = timegm(&local);
+  if (as_if_utc == -1) return -1;
+  // The offset near the wanted moment, then the offset at the moment it gives: the date's own
+  // daylight saving time counts. Of the two moments of an hour that a clock change repeats,
+  // this finds one.
+  long offset = LocalOffsetAt(as_if_utc - LocalOffsetAt(as_if_utc));
+  std::time_t moment = as_if_utc - offset;
+  long offset_there = LocalOffsetAt(moment);
+  if (offset_there == offset) return moment;
+  // A time that a clock change skips is read with the offset before the change, so that
+  // 02:30 becomes 03:30 as with mktime.
+  std::time_t before_change = std::min(moment, as_if_utc - offset_there);
+  return as_if_utc - LocalOffsetAt(before_change);
+}
+
+}  // namespace
 
 uint32_t PackDosDateTime(std::time_t t) {
   std::tm local{};
@@ -22,12 +53,11 @@ std::time_t UnpackDosDateTime(uint32_t packed) {
   local.tm_hour = static_cast<int>((time >> 11) & 0x1F);
   local.tm_min = static_cast<int>((time >> 5) & 0x3F);
   local.tm_sec = static_cast<int>((time & 0x1F) * 2);
-  local.tm_isdst = -1;
   if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday < 1 || local.tm_hour > 23 ||
       local.tm_min > 59 || local.tm_sec > 59) {
     return -1;
   }
-  return std::mktime(&local);
+  return LocalToTime(local);
 }
 
 }  // namespace korvant
