@@ -21,56 +21,54 @@ bool LzhufDecoder::DecodeItem(int32_t compressed_length, int32_t unpacked_length
 
 void LzhufDecoder::DecodeStream(int32_t count) {
   if (count <= 0) return;
-  bit_buffer_ = 0;
-  bit_count_ = 0;
   tree_.Init();
   // The ring of the format starts filled with spaces (at positions 4036..4095 a
   // well-formed stream writes before it reads; spaces keep a malformed one deterministic).
   std::memset(window_, ' ', kHistory);
+  // The bits live here rather than in the decoder, so that they can stay in registers.
+  Bits bits;
   int32_t produced = 0;
   while (produced < count && !stopped_) {
-    FillBits();
-    unsigned symbol = DecodeSymbol();
+    bits = FillBits(bits);
+    unsigned symbol = DecodeSymbol(bits);
     // A literal goes through the same steps as a match, as a copy of one byte that the
     // literal then replaces: the two kinds of symbol, which come in no order a branch
-    // could foresee, take no branch.
-    bool match = symbol >= kFirstMatchSymbol;
-    std::size_t distance = DecodeDistance(match);
+    // could foresee, take no branch (the masks keep the compiler from making one).
+    unsigned match = 0u - static_cast<unsigned>(symbol >= kFirstMatchSymbol);  // all ones or 0
+    std::size_t distance = DecodeDistance(bits, match);
     // A malformed stream may run past the asked length; the excess is never produced.
-    int32_t length = match ? std::min<int32_t>(static_cast<int32_t>(MatchLength(symbol)), count - produced) : 1;
+    int32_t length = static_cast<int32_t>(((MatchLength(symbol) - 1) & match) + 1);
+    length = std::min(length, count - produced);
     uint8_t* to = window_ + output_pos_;
     CopyMatch(distance, static_cast<std::size_t>(length));
-    *to = match ? *to : static_cast<uint8_t>(symbol);
+    *to = static_cast<uint8_t>((*to & match) | (symbol & ~match));
     produced += length;
     if (output_pos_ - piece_start_ >= kDecodePieceSize) DeliverPiece();
   }
 }
 
-unsigned LzhufDecoder::DecodeSymbol() {
+inline unsigned LzhufDecoder::DecodeSymbol(Bits& bits) {
   // The fill before the symbol leaves at least 40 bits: enough for the longest code (21
   // bits) and a distance (14 bits).
   unsigned length;
-  unsigned symbol = tree_.DecodeSymbol(bit_buffer_, length);
-  bit_buffer_ <<= length;
-  bit_count_ -= length;
+  unsigned symbol = tree_.DecodeSymbol(bits.buffer, length);
+  bits.Skip(length);
   return symbol;
 }
 
-std::size_t LzhufDecoder::DecodeDistance(bool match) {
+inline std::size_t LzhufDecoder::DecodeDistance(Bits& bits, unsigned match) {
   // The distance of a match counts from the byte before; a literal's stand-in copy reads
   // 8 bytes back and takes no bits.
-  unsigned first_octet = static_cast<unsigned>(bit_buffer_ >> 56);
+  unsigned first_octet = static_cast<unsigned>(bits.buffer >> 56);
   // The prefix code is followed by the six lower bits of the distance.
   unsigned width = kDistanceCodeLength[first_octet] + 6u;
-  unsigned low = static_cast<unsigned>(bit_buffer_ >> (64 - width)) & 0x3F;
-  unsigned taken = match ? width : 0;
-  bit_buffer_ <<= taken;
-  bit_count_ -= taken;
-  std::size_t distance = ((static_cast<std::size_t>(kDistanceHigh[first_octet]) << 6) | low) + 1;
-  return match ? distance : 8;
+  unsigned low = static_cast<unsigned>(bits.buffer >> (64 - width)) & 0x3F;
+  bits.Skip(width & match);
+  unsigned distance = ((static_cast<unsigned>(kDistanceHigh[first_octet]) << 6) | low) + 1;
+  return ((distance ^ 8u) & match) ^ 8u;
 }
 
-void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
+inline void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
   uint8_t* to = window_ + output_pos_;
   const uint8_t* from = to - distance;
   output_pos_ += length;
@@ -87,26 +85,25 @@ void LzhufDecoder::CopyMatch(std::size_t distance, std::size_t length) {
   }
 }
 
-void LzhufDecoder::FillBits() {
-  if (bit_count_ >= 40) return;
-  if (input_fill_ - input_pos_ < 8) {
-    FillBitsByBytes();
-    return;
-  }
-  uint64_t word = 0;
-  for (std::size_t k = 0; k < 8; ++k) word = (word << 8) | input_[input_pos_ + k];
-  // Takes whole bytes only; the bits of the next, partly taken byte land below bit_count_
-  // as what they are, and that byte is taken again by the next fill.
-  bit_buffer_ |= word >> bit_count_;
-  input_pos_ += (63 - bit_count_) >> 3;
-  bit_count_ |= 56;
+inline LzhufDecoder::Bits LzhufDecoder::FillBits(Bits bits) {
+  if (input_fill_ - input_pos_ < 8) return FillBitsByBytes(bits);
+  const uint8_t* at = input_ + input_pos_;
+  uint64_t word = uint64_t{at[0]} << 56 | uint64_t{at[1]} << 48 | uint64_t{at[2]} << 40 | uint64_t{at[3]} << 32 |
+                  uint64_t{at[4]} << 24 | uint64_t{at[5]} << 16 | uint64_t{at[6]} << 8 | at[7];
+  // Takes whole bytes only; the bits of the next, partly taken byte land below the valid
+  // ones as what they are, and that byte is taken again by the next fill.
+  bits.buffer |= word >> bits.count;
+  input_pos_ += (63 - bits.count) >> 3;
+  bits.count |= 56;
+  return bits;
 }
 
-void LzhufDecoder::FillBitsByBytes() {
-  while (bit_count_ < 56) {
-    bit_buffer_ |= static_cast<uint64_t>(FetchByte()) << (56 - bit_count_);
-    bit_count_ += 8;
+LzhufDecoder::Bits LzhufDecoder::FillBitsByBytes(Bits bits) {
+  while (bits.count < 56) {
+    bits.buffer |= static_cast<uint64_t>(FetchByte()) << (56 - bits.count);
+    bits.count += 8;
   }
+  return bits;
 }
 
 uint8_t LzhufDecoder::FetchByte() {

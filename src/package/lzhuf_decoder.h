@@ -53,12 +53,23 @@ class LzhufDecoder {
   static constexpr std::size_t kHistory = kRingSize;
   static constexpr std::size_t kPiecesEnd = kHistory + 16 * kDecodePieceSize;
 
+  // The stream's bits not yet decoded, left-aligned: bit 63 comes next. `count` of them
+  // are valid; those below are zero or the stream's next ones.
+  struct Bits {
+    uint64_t buffer = 0;
+    unsigned count = 0;
+    void Skip(unsigned n) {
+      buffer <<= n;
+      count -= n;
+    }
+  };
+
   void DecodeStream(int32_t count);
-  unsigned DecodeSymbol();
-  std::size_t DecodeDistance(bool match);
+  unsigned DecodeSymbol(Bits& bits);
+  std::size_t DecodeDistance(Bits& bits, unsigned match);
   void CopyMatch(std::size_t distance, std::size_t length);
-  void FillBits();
-  void FillBitsByBytes();
+  Bits FillBits(Bits bits);
+  Bits FillBitsByBytes(Bits bits);
   uint8_t FetchByte();
   bool RefillInput();
   void DeliverPiece();
@@ -69,8 +80,6 @@ class LzhufDecoder {
   uint8_t input_[kDecodePieceSize];
 
   DecodeHooks* hooks_ = nullptr;
-  uint64_t bit_buffer_ = 0;  // bits left-aligned: bit 63 is delivered next
-  unsigned bit_count_ = 0;   // valid bits; those below them are zero or the stream's next ones
   int64_t input_left_ = 0;   // compressed bytes not yet asked from the hooks
   std::size_t input_pos_ = 0;
   std::size_t input_fill_ = 0;

@@ -4,9 +4,10 @@
 //
 // For every node the table holds, for each value of the two code bits after the node's
 // own, where they lead: the child link two levels down (or the leaf reached after one), and
-// the node passed on the way. A walk of depth d thus takes about d/2 dependent loads. A swap
-// changes the child links of two nodes, and so the steps of those nodes (one level down)
-// and one step of each of their parents (two levels down).
+// the node passed on the way. A walk of depth d thus takes about d/2 dependent loads. The
+// steps of a node depend on its child link only, so when a swap exchanges the child links
+// of two nodes, their steps change places too, and one step of each parent (the one that
+// leads through the node) takes the node's new child link.
 
 #include <cstdint>
 
@@ -35,16 +36,58 @@ class LzhufDecodingTree : private LzhufTree {
   // A count slot past the tree for the second node of a short step: it is cleared after
   // every walk, and the slot after it holds 0xFFFF, so it never asks for a swap.
   static constexpr unsigned kScratchNode = kNodeCount + 1;
-  // Longer than any walk: 11 steps of two nodes.
+  // The root and a walk below it: 11 steps of two nodes at most.
   static constexpr unsigned kMaxPath = 24;
 
   static constexpr uint32_t Step(unsigned link, unsigned second) { return link | (second << 16); }
-  void Swapped(unsigned a, unsigned b) override;
+  unsigned DecodeAndRebuild(uint64_t bits, unsigned& length);
+  // Finishes the update of a walk that has counted its path and found `ties` on it.
+  void FinishWalk(const uint16_t* path, uint32_t ties);
+  // Where a move has taken the node that holds the symbol below another parent: counts
+  // the nodes above it, from `node`, up to where they meet the walked path, and takes
+  // back the counts of the path below that point, `path[depth]` and up; returns the
+  // meeting point's index on the path.
+  unsigned Rejoin(const uint16_t* path, unsigned depth, unsigned node);
+  unsigned SwapUp(unsigned node, unsigned k);
   void RefreshSteps();
   void RefreshSteps(unsigned node);
-  void RefreshAround(unsigned node);
 
   uint32_t step_[2 * kNodeCount];  // indexed by 2 * node + the two bits after it
 };
+
+// The walk is the decoder's innermost loop; the rest of the update, which most symbols do
+// not need, stays out of line.
+inline unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
+  if (freq_[kRoot] == kMaxRootCount) return DecodeAndRebuild(bits, length);
+  ++freq_[kRoot];  // the sentinel above it keeps the root in its place
+  // Count every node passed on the way down, noting the nodes whose old count equals the
+  // next node's: those must move up. Counting on the way down equals counting from the leaf
+  // up as long as nothing moves, because the next node is never one below.
+  uint16_t path[kMaxPath];  // the root, then the nodes at depth 1, 2, ..., all counted
+  path[0] = static_cast<uint16_t>(kRoot);
+  uint32_t ties = 0;  // bit d: the node at depth d + 1
+  unsigned link = child_[kRoot];
+  unsigned depth = 0;
+  do {
+    unsigned two_bits = static_cast<unsigned>((bits << depth) >> 62);
+    uint32_t step = step_[2 * link + two_bits];
+    unsigned first = link + (two_bits >> 1);
+    unsigned second = step >> 16;
+    path[depth + 1] = static_cast<uint16_t>(first);
+    path[depth + 2] = static_cast<uint16_t>(second);
+    ties |= static_cast<uint32_t>(freq_[first] == freq_[first + 1]) << depth;
+    ++freq_[first];
+    ties |= static_cast<uint32_t>(freq_[second] == freq_[second + 1]) << (depth + 1);
+    ++freq_[second];
+    depth += 2;
+    link = step & 0xFFFF;
+  } while (link < kNodeCount);
+  freq_[kScratchNode] = 0;
+  unsigned short_step = (link & kShortStep) != 0;
+  length = depth - short_step;
+  unsigned symbol = (link & ~kShortStep) - kNodeCount;
+  if (ties != 0) FinishWalk(path, ties);
+  return symbol;
+}
 
 }  // namespace korvant

@@ -34,7 +34,7 @@ void LzhufTree::UpdateAlong(const uint16_t* path, unsigned depth, unsigned symbo
     unsigned node = path[i];
     unsigned k = ++freq_[node];
     if (k > freq_[node + 1]) {
-      unsigned moved_to = SwapUp(node, k);
+      unsigned moved_to = ExchangeWithLastOfRun(node, k);
       // A swap within the same parent keeps the climb on the path.
       unsigned parent = parent_[moved_to];
       if (i == 0 ? parent != kRoot : parent != path[i - 1]) {
@@ -53,7 +53,7 @@ void LzhufTree::FinishCountedPath(const uint16_t* path, unsigned depth) {
     if (k <= freq_[node + 1]) continue;
     // A swap changes only counts below every node above on the path, so their order
     // holds as it was found, as long as the climb stays on the path.
-    unsigned parent = parent_[SwapUp(node, k)];
+    unsigned parent = parent_[ExchangeWithLastOfRun(node, k)];
     if (i == 0 ? parent != kRoot : parent != path[i - 1]) {
       for (unsigned j = 0; j < i; ++j) --freq_[path[j]];
       Climb(parent);
@@ -66,29 +66,9 @@ void LzhufTree::FinishCountedPath(const uint16_t* path, unsigned depth) {
 void LzhufTree::Climb(unsigned node) {
   do {
     unsigned k = ++freq_[node];
-    if (k > freq_[node + 1]) node = SwapUp(node, k);
+    if (k > freq_[node + 1]) node = ExchangeWithLastOfRun(node, k);
     node = parent_[node];
   } while (node != 0);
-}
-
-unsigned LzhufTree::SwapUp(unsigned node, unsigned k) {
-  // Swap the node, whose count has just grown to k, with the last one of the run of its
-  // old count; that node's place is where the grown node now belongs.
-  unsigned l = LastOfRun(node + 1, k - 1);
-  freq_[node] = freq_[l];
-  freq_[l] = static_cast<uint16_t>(k);
-
-  unsigned i = child_[node];
-  parent_[i] = static_cast<uint16_t>(l);
-  if (i < kNodeCount) parent_[i + 1] = static_cast<uint16_t>(l);
-  unsigned j = child_[l];
-  child_[l] = static_cast<uint16_t>(i);
-  parent_[j] = static_cast<uint16_t>(node);
-  if (j < kNodeCount) parent_[j + 1] = static_cast<uint16_t>(node);
-  child_[node] = static_cast<uint16_t>(j);
-
-  Swapped(node, l);
-  return l;
 }
 
 unsigned LzhufTree::LastOfRun(unsigned first, unsigned count) const {

@@ -12,7 +12,6 @@ namespace korvant {
 
 class LzhufTree {
  public:
-  virtual ~LzhufTree() = default;
   // Every symbol with count 1, in a balanced tree.
   void Init();
   // Counts one more occurrence of `symbol` and restores the order; when the root count has
@@ -35,9 +34,22 @@ class LzhufTree {
   // root. Where a swap takes the climb off the path, the counts above are taken back.
   void FinishCountedPath(const uint16_t* path, unsigned depth);
 
-  // Told of every swap: the child links of nodes `a` and `b` have changed places. (A
-  // rebuild changes every node and tells nothing.)
-  virtual void Swapped(unsigned /*a*/, unsigned /*b*/) {}
+  // Moves `node`, whose count has just grown to k, past the nodes of its old count: it
+  // changes places (count, child link and the parent links below) with the last of them,
+  // whose index it returns.
+  unsigned ExchangeWithLastOfRun(unsigned node, unsigned k) {
+    unsigned l = LastOfRun(node + 1, k - 1);
+    freq_[node] = freq_[l];
+    freq_[l] = static_cast<uint16_t>(k);
+    unsigned i = child_[node];
+    unsigned j = child_[l];
+    child_[l] = static_cast<uint16_t>(i);
+    child_[node] = static_cast<uint16_t>(j);
+    // A pair of nodes has two parent links, a leaf one (written twice, without a branch).
+    parent_[i] = parent_[i + (i < kNodeCount)] = static_cast<uint16_t>(l);
+    parent_[j] = parent_[j + (j < kNodeCount)] = static_cast<uint16_t>(node);
+    return l;
+  }
 
   // Past the last node: a sentinel above every count, then slots a walk may count in
   // freely, and padding for reading counts four at a time.
@@ -49,7 +61,6 @@ class LzhufTree {
  private:
   void Rebuild();
   void Climb(unsigned node);
-  unsigned SwapUp(unsigned node, unsigned count);
   unsigned LastOfRun(unsigned first, unsigned count) const;
 };
 
