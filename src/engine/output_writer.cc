@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kBatchBytes = 64 * 1024;
 constexpr std::size_t kBatchOperations = 96;
 constexpr std::size_t kMostBatchesWaiting = 3;
+constexpr std::size_t kBatchesToWake = 2;
 
 }  // namespace
 
@@ -79,8 +80,11 @@ void OutputWriter::HandOver() {
     std::unique_lock lock(mutex_);
     batch_done_.wait(lock, [this] { return queue_.size() < kMostBatchesWaiting; });
     queue_.push_back(std::move(batch_));
+    // A sleeping writer is woken once a second batch waits (or by Drain): waking costs the
+    // host more than writing a batch of small files.
+    bool wake = queue_.size() >= kBatchesToWake;
     lock.unlock();
-    handed_over_.notify_one();
+    if (wake) handed_over_.notify_one();
     if (!thread_.joinable()) StartThread();
   }
   batch_.clear();
@@ -113,6 +117,7 @@ void OutputWriter::StartThread() {
 const OutputWriter::Failure& OutputWriter::Drain() {
   HandOver();
   if (behind_) {
+    handed_over_.notify_one();
     std::unique_lock lock(mutex_);
     batch_done_.wait(lock, [this] { return queue_.empty() && !busy_; });
   }
