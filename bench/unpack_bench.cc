@@ -10,8 +10,9 @@
 //
 // MB=.../s counts unpacked bytes (10^6 per second of the process's CPU time, the host's own
 // work for its system calls and the writing thread included). The wall-clock time is what
-// the user waits; on a shared machine it depends on the load, so compare both. Run them side
-// by side, repeated and interleaved, and compare the medians:
+// the user waits: with a second processor free, the files are written while the decoding
+// goes on; on a busy machine it comes near the CPU time. Compare both. Run them side by
+// side, repeated and interleaved, and compare the medians:
 //
 //   build/release/unpack_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true

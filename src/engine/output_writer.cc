@@ -1,5 +1,7 @@
 #include "engine/output_writer.h"
 
+#include <system_error>
+
 #include "platform/dos/dos_services.h"
 
 namespace korvant {
@@ -79,13 +81,33 @@ void OutputWriter::HandOver() {
     queue_.push_back(std::move(batch_));
     lock.unlock();
     handed_over_.notify_one();
-    if (!thread_.joinable()) thread_ = std::thread(&OutputWriter::Run, this);
+    if (!thread_.joinable()) StartThread();
   }
   batch_.clear();
   batch_bytes_ = 0;
   std::lock_guard lock(mutex_);
   for (auto& buffer : returned_) spares_.push_back(std::move(buffer));
   returned_.clear();
+}
+
+void OutputWriter::StartThread() {
+  try {
+    thread_ = std::thread(&OutputWriter::Run, this);
+  } catch (const std::system_error&) {
+    // The host gives no more threads: from now on each operation is carried out when it is
+    // handed over, beginning with those that wait.
+    behind_ = false;
+    std::deque<Batch> waiting;
+    {
+      std::lock_guard lock(mutex_);
+      waiting.swap(queue_);
+    }
+    for (Batch& batch : waiting) {
+      for (Operation& operation : batch) CarryOut(operation);
+      std::lock_guard lock(mutex_);
+      BatchDone(batch);
+    }
+  }
 }
 
 const OutputWriter::Failure& OutputWriter::Drain() {

@@ -86,6 +86,7 @@ class OutputWriter {
 
   void Add(Operation operation, std::size_t bytes);
   void HandOver();
+  void StartThread();
   void Run();
   // Carries out one operation of the batch on the writer's side.
   void CarryOut(Operation& operation);
@@ -94,7 +95,7 @@ class OutputWriter {
   void BatchDone(Batch& batch);
 
   DosServices& dos_;
-  const bool behind_;
+  bool behind_;
 
   // The unpacking's side only.
   Batch batch_;
