@@ -71,6 +71,8 @@ bool BlockUnpacker::CatchUp() {
     case OutputWriter::Failure::kCannotCreate:
       CannotCreate(failure.path);
       return false;
+    case OutputWriter::Failure::kThrown:
+      std::rethrow_exception(failure.exception);
     case OutputWriter::Failure::kWriteError:
       break;
   }

@@ -156,6 +156,14 @@ void OutputWriter::BatchDone(Batch& batch) {
 
 void OutputWriter::CarryOut(Operation& operation) {
   if (failed()) return;  // nothing after the file that failed
+  try {
+    CarryOutOperation(operation);
+  } catch (...) {
+    Fail(Failure::kThrown, std::current_exception());
+  }
+}
+
+void OutputWriter::CarryOutOperation(Operation& operation) {
   switch (operation.kind) {
     case Operation::kCreate:
       path_ = std::move(operation.text);
@@ -190,8 +198,11 @@ void OutputWriter::CarryOut(Operation& operation) {
   }
 }
 
-void OutputWriter::Fail(Failure::Kind kind) {
-  failure_ = Failure{kind, path_};
+void OutputWriter::Fail(Failure::Kind kind, std::exception_ptr exception) {
+  // Nothing here may throw: it may run where an exception was just caught.
+  failure_.kind = kind;
+  failure_.path.swap(path_);
+  failure_.exception = std::move(exception);
   file_ = DosFile();  // what the disk took is in the file
   failed_.store(true, std::memory_order_relaxed);
 }

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,9 +34,11 @@ class DosServices;
 class OutputWriter {
  public:
   struct Failure {
-    enum Kind { kNone, kCannotCreate, kWriteError };
+    // kThrown: an exception (out of memory) left an operation; it is to be thrown again.
+    enum Kind { kNone, kCannotCreate, kWriteError, kThrown };
     Kind kind = kNone;
     std::string path;  // the DOS path of the file
+    std::exception_ptr exception;
   };
 
   // `behind`: on a thread of its own; otherwise each operation is carried out when it is
@@ -88,9 +91,11 @@ class OutputWriter {
   void HandOver();
   void StartThread();
   void Run();
-  // Carries out one operation of the batch on the writer's side.
+  // Carries out one operation of the batch on the writer's side; an exception becomes the
+  // failure, as the writer's thread must not end with one.
   void CarryOut(Operation& operation);
-  void Fail(Failure::Kind kind);
+  void CarryOutOperation(Operation& operation);
+  void Fail(Failure::Kind kind, std::exception_ptr exception = nullptr);
   // Takes back the emptied buffers and the finished names of a batch done.
   void BatchDone(Batch& batch);
 
