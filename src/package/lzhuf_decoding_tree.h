@@ -48,6 +48,7 @@ class LzhufDecodingTree : private LzhufTree {
   // back the counts of the path below that point, `path[depth]` and up; returns the
   // meeting point's index on the path.
   unsigned Rejoin(const uint16_t* path, unsigned depth, unsigned node);
+  // ExchangeWithLastOfRun, and the steps with it.
   unsigned SwapUp(unsigned node, unsigned k);
   void RefreshSteps();
   void RefreshSteps(unsigned node);
@@ -59,7 +60,9 @@ class LzhufDecodingTree : private LzhufTree {
 // not need, stays out of line.
 inline unsigned LzhufDecodingTree::DecodeSymbol(uint64_t bits, unsigned& length) {
   if (freq_[kRoot] == kMaxRootCount) return DecodeAndRebuild(bits, length);
-  ++freq_[kRoot];  // the sentinel above it keeps the root in its place
+  // The root is counted first, as every node on the path; the sentinel above it keeps it
+  // in its place.
+  ++freq_[kRoot];
   // Count every node passed on the way down, noting the nodes whose old count equals the
   // next node's: those must move up. Counting on the way down equals counting from the leaf
   // up as long as nothing moves, because the next node is never one below.

@@ -21,10 +21,14 @@ uint64_t CodeOf(const LzhufTree& tree, unsigned symbol, unsigned& length) {
   return code << (64 - length);
 }
 
-// Symbols counted like the Fibonacci numbers make deep trees (through three rebuilds);
-// skewed and uniform symbols after them make swaps at every level.
+// Every symbol in turn keeps the counts equal in long runs, so that nodes move far, below
+// other parents; symbols counted like the Fibonacci numbers make deep trees (through three
+// rebuilds); skewed and uniform symbols after them make swaps at every level.
 std::vector<unsigned> SymbolRun() {
   std::vector<unsigned> symbols;
+  for (int round = 0; round < 6; ++round) {
+    for (unsigned k = 0; k < kSymbolCount; ++k) symbols.push_back(round % 2 == 0 ? k : kSymbolCount - 1 - k);
+  }
   for (int round = 0; round < 3; ++round) {
     unsigned a = 1, b = 1;
     for (unsigned symbol = 100; symbol < 121; ++symbol) {
