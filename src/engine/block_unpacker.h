@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/output_writer.h"
 #include "engine/unpack_commands.h"
 #include "engine/unpack_display.h"
 #include "package/command_stream.h"
-#include "engine/output_writer.h"
 #include "text/counted_string.h"
 
 namespace korvant {
