@@ -7,10 +7,10 @@
 #include <new>
 
 #include "app/startup_sequence.h"
-#include "platform/dos/program_location.h"
-#include "platform/fatal_error.h"
-#include "platform/program_exit.h"
-#include "platform/screen/screen_session.h"
+#include "dos/program_location.h"
+#include "dos/fatal_error.h"
+#include "dos/program_exit.h"
+#include "script/screen_session.h"
 #include "startup/host_options.h"
 #include "text/cp852.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen/screen.h"
+#include "screen/screen.h"
 #include "startup/installer.h"
 
 namespace korvant {

@@ -7,7 +7,7 @@
 #include "engine/block_unpacker.h"
 #include "engine/progress_texts.h"
 #include "package/command_stream.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "system/target_directories.h"
 #include "text/strings.h"

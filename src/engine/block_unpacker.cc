@@ -3,7 +3,7 @@
 #include "engine/progress_texts.h"
 #include "package/lzhuf_decoder.h"
 #include "package/package_input.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "system/target_directories.h"
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace korvant {
 namespace {

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dos/dos_file.h"
+#include "dos/dos_file.h"
 
 namespace korvant {
 

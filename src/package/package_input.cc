@@ -1,6 +1,6 @@
 #include "package/package_input.h"
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "text/strings.h"
 
 namespace korvant {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
+#include "views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
 

@@ -2,7 +2,7 @@
 
 #include "package/command_stream.h"
 #include "package/package_input.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/command_line.h"
 #include "startup/installer.h"
 

@@ -1,6 +1,6 @@
 #include "startup/command_line.h"
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "text/strings.h"
 
 namespace korvant {

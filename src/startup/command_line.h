@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 #include "startup/startup_state.h"
 
 namespace korvant {

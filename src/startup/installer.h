@@ -6,7 +6,7 @@
 #include "package/block_header.h"
 #include "package/package_header.h"
 #include "package/user_prompts.h"
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
 

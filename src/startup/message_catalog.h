@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/dos_services.h"
+#include "dos/dos_file.h"
+#include "dos/dos_services.h"
 #include "startup/messages.h"
 
 namespace korvant {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "text/strings.h"
 
 namespace korvant {

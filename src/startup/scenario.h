@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 #include "startup/named_entry.h"
 #include "text/counted_string.h"
 

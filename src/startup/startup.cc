@@ -1,7 +1,7 @@
 #include "startup/startup.h"
 
 #include "package/package_header.h"
-#include "platform/dos/platform_probe.h"
+#include "dos/platform_probe.h"
 #include "startup/command_line.h"
 
 namespace korvant {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_file.h"
+#include "dos/dos_file.h"
 #include "startup/block_catalogue.h"
 #include "startup/scenario.h"
 #include "startup/volume_path.h"

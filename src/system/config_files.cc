@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "text/strings.h"
 

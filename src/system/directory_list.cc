@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 
 namespace korvant {

@@ -1,8 +1,8 @@
 #include "system/external_program.h"
 
-#include "platform/dos/program_exec.h"
-#include "platform/fatal_error.h"
-#include "platform/program_exit.h"
+#include "dos/program_exec.h"
+#include "dos/fatal_error.h"
+#include "dos/program_exit.h"
 #include "startup/installer.h"
 #include "text/strings.h"
 

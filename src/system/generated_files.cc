@@ -1,7 +1,7 @@
 #include "system/generated_files.h"
 
 #include "package/command_stream.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "system/file_template.h"
 #include "system/target_path.h"

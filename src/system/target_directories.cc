@@ -1,7 +1,7 @@
 #include "system/target_directories.h"
 
 #include "package/command_stream.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "text/strings.h"
 

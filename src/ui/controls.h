@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/views/button.h"
-#include "platform/views/group.h"
-#include "platform/views/static_text.h"
+#include "views/button.h"
+#include "views/group.h"
+#include "views/static_text.h"
 
 namespace korvant {
 

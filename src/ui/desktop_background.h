@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/views/desktop.h"
+#include "views/desktop.h"
 
 namespace korvant {
 

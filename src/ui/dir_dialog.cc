@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/views/label.h"
+#include "views/label.h"
 #include "ui/banner.h"
 #include "ui/controls.h"
 #include "ui/help_window.h"

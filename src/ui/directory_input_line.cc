@@ -1,6 +1,6 @@
 #include "ui/directory_input_line.h"
 
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 
 namespace korvant {
 namespace {

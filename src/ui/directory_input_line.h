@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/views/input_line.h"
+#include "views/input_line.h"
 
 namespace korvant {
 

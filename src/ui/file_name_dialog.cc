@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "package/user_prompts.h"
-#include "platform/views/label.h"
+#include "views/label.h"
 
 namespace korvant {
 namespace {

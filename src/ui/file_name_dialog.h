@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/views/input_line.h"
+#include "views/input_line.h"
 #include "ui/input_dialog.h"
 #include "ui/ui_context.h"
 

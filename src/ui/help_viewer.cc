@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 #include "text/text_buffer.h"
 
 namespace korvant {

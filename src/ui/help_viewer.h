@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/views/view.h"
+#include "views/view.h"
 
 namespace korvant {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/screen/screen_buffer.h"
+#include "screen/screen_buffer.h"
 #include "text/text_buffer.h"
 
 namespace korvant {

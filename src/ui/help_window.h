@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/views/window.h"
+#include "views/window.h"
 #include "ui/help_viewer.h"
 #include "ui/ui_context.h"
 

@@ -1,7 +1,7 @@
 #include "ui/input_dialog.h"
 
 #include "package/user_prompts.h"
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 #include "startup/message_defaults.h"
 #include "ui/controls.h"
 #include "ui/help_window.h"

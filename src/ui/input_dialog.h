@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/views/window.h"
+#include "views/window.h"
 #include "ui/ui_context.h"
 
 namespace korvant {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/screen/keys.h"
-#include "platform/views/menu_bar.h"
-#include "platform/views/status_line.h"
+#include "screen/keys.h"
+#include "views/menu_bar.h"
+#include "views/status_line.h"
 #include "startup/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/about_box.h"

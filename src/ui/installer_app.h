@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/installation_run.h"
-#include "platform/views/application.h"
+#include "views/application.h"
 #include "ui/screen_prompts.h"
 #include "ui/ui_context.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/screen/screen_buffer.h"
+#include "screen/screen_buffer.h"
 #include "ui/controls.h"
 #include "ui/help_window.h"
 

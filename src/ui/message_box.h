@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "package/user_prompts.h"  // the flags mbRetry ... mbHelp and cmRetry, cmHelpButton
-#include "platform/views/window.h"
+#include "views/window.h"
 #include "ui/ui_context.h"
 
 namespace korvant {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/views/application.h"
-#include "platform/views/static_text.h"
+#include "views/application.h"
+#include "views/static_text.h"
 
 namespace korvant {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 #include "startup/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/controls.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "engine/overview_rows.h"
-#include "platform/views/check_boxes.h"
-#include "platform/views/static_text.h"
-#include "platform/views/window.h"
+#include "views/check_boxes.h"
+#include "views/static_text.h"
+#include "views/window.h"
 #include "ui/directory_input_line.h"
 #include "ui/ui_context.h"
 

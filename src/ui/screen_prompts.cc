@@ -1,6 +1,6 @@
 #include "ui/screen_prompts.h"
 
-#include "platform/views/desktop.h"
+#include "views/desktop.h"
 #include "ui/controls.h"
 #include "ui/dir_dialog.h"
 #include "ui/file_name_dialog.h"

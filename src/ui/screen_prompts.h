@@ -6,7 +6,7 @@
 #include <string>
 
 #include "package/user_prompts.h"
-#include "platform/views/static_text.h"
+#include "views/static_text.h"
 #include "ui/banner.h"
 #include "ui/ui_context.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/views/application.h"
+#include "views/application.h"
 #include "startup/messages.h"
 
 namespace korvant {

@@ -1,7 +1,7 @@
 #include "ui/unpack_dialog.h"
 
 #include "engine/progress_texts.h"
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 #include "ui/controls.h"
 #include "ui/frame_string.h"
 

@@ -12,8 +12,8 @@
 
 #include "engine/block_unpacker.h"
 #include "engine/unpack_display.h"
-#include "platform/views/static_text.h"
-#include "platform/views/window.h"
+#include "views/static_text.h"
+#include "views/window.h"
 #include "ui/ui_context.h"
 
 namespace korvant {

@@ -9,7 +9,7 @@
 
 #include "app/program_entry.h"
 #include "pack/manifest.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "support/installer_dist.h"
 
 namespace korvant {

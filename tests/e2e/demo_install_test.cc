@@ -9,7 +9,7 @@
 
 #include "pack/host_file.h"
 #include "pack/manifest.h"
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 

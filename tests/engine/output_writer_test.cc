@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos/dos_services.h"
-#include "platform/dos/dos_time.h"
+#include "dos/dos_services.h"
+#include "dos/dos_time.h"
 #include "support/temp_dir.h"
 
 namespace korvant {

@@ -5,7 +5,7 @@
 #include "engine/block_unpacker.h"
 #include "engine/overall_progress.h"
 #include "engine/progress_texts.h"
-#include "platform/dos/dos_time.h"
+#include "dos/dos_time.h"
 #include "support/package_fixture.h"
 #include "support/unpack_fixture.h"
 #include "text/cp852.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "pack/manifest.h"
-#include "platform/dos/dos_services.h"
-#include "platform/dos/dos_time.h"
+#include "dos/dos_services.h"
+#include "dos/dos_time.h"
 #include "support/temp_dir.h"
 #include "written_package.h"
 

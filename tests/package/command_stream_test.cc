@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "support/package_fixture.h"
 
 namespace korvant {

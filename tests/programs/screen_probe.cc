@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
-#include "platform/screen/screen_session.h"
-#include "platform/views/application.h"
+#include "dos/fatal_error.h"
+#include "script/screen_session.h"
+#include "views/application.h"
 #include "startup/messages.h"
 #include "text/cp852.h"
 #include "ui/message_box.h"

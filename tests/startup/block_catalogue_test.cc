@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/dos_services.h"
-#include "platform/fatal_error.h"
+#include "dos/dos_services.h"
+#include "dos/fatal_error.h"
 #include "startup/startup_state.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"

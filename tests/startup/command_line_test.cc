@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"
 

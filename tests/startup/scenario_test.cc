@@ -13,7 +13,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
 

@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/screen/headless_backend.h"
-#include "platform/screen/screen.h"
-#include "platform/views/application.h"
+#include "script/headless_backend.h"
+#include "screen/screen.h"
+#include "views/application.h"
 #include "startup/messages.h"
 #include "ui/ui_context.h"
 

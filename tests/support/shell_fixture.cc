@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pack/package_writer.h"
-#include "platform/script/script_runner.h"
+#include "script/script_runner.h"
 #include "startup/startup.h"
 #include "support/program_drives.h"
 

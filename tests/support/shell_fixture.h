@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "pack/package_model.h"
-#include "platform/screen/headless_backend.h"
-#include "platform/screen/screen.h"
+#include "script/headless_backend.h"
+#include "screen/screen.h"
 #include "startup/installer.h"
 #include "support/temp_dir.h"
 #include "ui/installer_app.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "system_fixture.h"
 
 namespace korvant {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
-#include "platform/program_exit.h"
+#include "dos/fatal_error.h"
+#include "dos/program_exit.h"
 #include "system_fixture.h"
 
 namespace korvant {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"

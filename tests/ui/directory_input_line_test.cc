@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/views/window.h"
+#include "views/window.h"
 #include "support/scripted_screen.h"
 #include "ui/controls.h"
 

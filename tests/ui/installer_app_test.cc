@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "support/shell_fixture.h"
 #include "text/cp852.h"
 #include "ui/about_box.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/screen/keys.h"
+#include "screen/keys.h"
 #include "support/scripted_screen.h"
 #include "text/cp852.h"
 

@@ -7,7 +7,7 @@
 #include "engine/overall_progress.h"
 #include "pack/written_package.h"
 #include "package/block_header.h"
-#include "platform/dos/dos_time.h"
+#include "dos/dos_time.h"
 #include "support/shell_fixture.h"
 
 namespace korvant {

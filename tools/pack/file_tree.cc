@@ -6,8 +6,8 @@
 
 #include "pack/dos_names.h"
 #include "pack/host_file.h"
-#include "platform/dos/dos_services.h"
-#include "platform/dos/dos_time.h"
+#include "dos/dos_services.h"
+#include "dos/dos_time.h"
 #include "text/cp852.h"
 
 namespace korvant {

@@ -6,7 +6,7 @@
 #include "pack/package_image.h"
 #include "pack/package_walk.h"
 #include "pack/package_writer.h"
-#include "platform/dos/dos_services.h"
+#include "dos/dos_services.h"
 #include "startup/installer.h"
 #include "text/cp852.h"
 

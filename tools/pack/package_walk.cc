@@ -10,7 +10,7 @@
 #include "package/package_header.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "platform/fatal_error.h"
+#include "dos/fatal_error.h"
 #include "startup/command_line.h"
 #include "startup/installer.h"
 #include "text/cp852.h"

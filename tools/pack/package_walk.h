@@ -10,7 +10,7 @@
 #include <string>
 
 #include "package/command_stream.h"
-#include "platform/dos/drive_map.h"
+#include "dos/drive_map.h"
 
 namespace korvant {
 

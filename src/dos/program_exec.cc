@@ -1,0 +1,137 @@
+#include "dos/program_exec.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "text/cp852.h"
+
+extern char** environ;
+
+namespace korvant {
+namespace {
+
+// The command tail as host arguments: split at blanks, UTF-8.
+std::vector<std::string> TailArguments(std::string_view tail) {
+  std::vector<std::string> arguments;
+  std::size_t pos = 0;
+  while (pos < tail.size()) {
+    std::size_t start = tail.find_first_not_of(' ', pos);
+    if (start == std::string_view::npos) break;
+    std::size_t end = std::min(tail.find(' ', start), tail.size());
+    arguments.push_back(Cp852ToUtf8(tail.substr(start, end - start)));
+    pos = end;
+  }
+  return arguments;
+}
+
+// SIGINT and SIGQUIT ignored for the life of the object.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &saved_int_);
+    sigaction(SIGQUIT, &ignore, &saved_quit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &saved_int_, nullptr);
+    sigaction(SIGQUIT, &saved_quit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction saved_int_ {};
+  struct sigaction saved_quit_ {};
+};
+
+int Spawn(const std::string& program, const std::vector<std::string>& arguments,
+          const std::filesystem::path& work_dir) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, work_dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t no_mask;
+  sigemptyset(&no_mask);
+  posix_spawnattr_setsigmask(&attributes, &no_mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  InterruptsIgnored interrupts_ignored;
+  pid_t child = 0;
+  int err = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) return DosErrorFromErrno(err);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return kDosOk;
+}
+
+bool IsHostExecutable(const std::filesystem::path& host, int& error) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = DosErrorFromErrno(errno);
+    return false;
+  }
+  char head[4] = {};
+  ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  error = kDosBadFormat;
+  return (got >= 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) ||
+         (got >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+// Gives an installed host executable the owner's exec bit; running it is what was asked.
+int MakeRunnable(const std::filesystem::path& host) {
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  int error = kDosOk;
+  if (!IsHostExecutable(host, error)) return error;
+  if ((st.st_mode & S_IXUSR) == 0 && ::chmod(host.c_str(), (st.st_mode & 07777) | S_IXUSR) != 0) {
+    return DosErrorFromErrno(errno);
+  }
+  return kDosOk;
+}
+
+}  // namespace
+
+int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail) {
+  if (!dos.GetAttributes(program)) return dos.LastError();
+  std::optional<std::filesystem::path> host = dos.HostPath(program);
+  std::optional<std::filesystem::path> work_dir = dos.CurrentHostDir();
+  if (!host || !work_dir) return dos.LastError();
+  if (int error = MakeRunnable(*host); error != kDosOk) return error;
+  // A path with a slash is never looked up in PATH.
+  return Spawn(std::filesystem::absolute(*host).string(), TailArguments(tail), *work_dir);
+}
+
+int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail) {
+  if (host_program.empty()) return kDosFileNotFound;
+  std::optional<std::filesystem::path> work_dir = dos.CurrentHostDir();
+  if (!work_dir) return dos.LastError();
+  return Spawn(host_program, TailArguments(tail), *work_dir);
+}
+
+}  // namespace korvant

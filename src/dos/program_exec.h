@@ -1,0 +1,24 @@
+#pragma once
+// Running another program and waiting for its end, as DOS's "load and execute" did. The
+// program is started directly, never through a shell; its command tail is split at blanks
+// into arguments. While it runs the installer ignores SIGINT and SIGQUIT, so that Ctrl-C
+// reaches the child alone. Each call returns 0 when the program ran, whatever its own exit
+// code, or the DOS error code that tells why it could not be started.
+
+#include <string>
+#include <string_view>
+
+#include "dos/dos_services.h"
+
+namespace korvant {
+
+// Runs the program at a DOS path in the current directory of the current drive. An installed
+// file carries no exec bit: a host executable (an ELF file or a "#!" script) gets the owner's
+// exec bit; anything else, a DOS program too, fails with error 11.
+int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail);
+
+// Runs a host program named by the environment (a path, or a name looked up in PATH) in the
+// current directory of the current drive.
+int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail);
+
+}  // namespace korvant

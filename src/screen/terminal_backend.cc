@@ -1,0 +1,312 @@
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include "screen/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+
+#include "screen/terminal_guard.h"
+#include "text/cp852.h"
+
+namespace korvant {
+namespace {
+
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+volatile std::sig_atomic_t window_resized = 0;
+void OnWindowResize(int) { window_resized = 1; }
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Output must be UTF-8 even under a C or POSIX locale, so the character type is switched
+// to a UTF-8 locale when the user's is not one.
+bool UseUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && LocaleIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_US.utf8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr && LocaleIsUtf8()) return true;
+  }
+  return false;
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+std::wstring Wide(std::string_view utf8) {
+  std::wstring wide;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    if (std::optional<char32_t> c = DecodeUtf8(utf8, pos)) wide += static_cast<wchar_t>(*c);
+  }
+  return wide;
+}
+
+}  // namespace
+
+// In sanitizer builds: ncurses keeps caches of terminal strings for the life of the
+// process (allocated through tsearch) that it never frees; they are not ours to leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:tsearch\nleak:libtinfo.so\nleak:libncursesw.so\n";
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  if (!backend->Start(error)) return nullptr;
+  return backend;
+}
+
+TerminalBackend::~TerminalBackend() { Stop(); }
+
+bool TerminalBackend::Start(std::string& error) {
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  saved_locale_ = locale != nullptr ? locale : "C";
+  if (!UseUtf8Locale()) {
+    std::setlocale(LC_CTYPE, saved_locale_.c_str());
+    error = "no UTF-8 locale is available for the terminal output";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &saved_modes_) != 0) {
+    error = "cannot read the terminal modes";
+    return false;
+  }
+  struct sigaction resize {};
+  resize.sa_handler = OnWindowResize;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, nullptr);  // before ncurses, which then keeps its hands off
+
+  terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) {
+    std::setlocale(LC_CTYPE, saved_locale_.c_str());
+    const char* term = std::getenv("TERM");
+    error = std::string("unknown terminal type ") + (term != nullptr ? term : "(TERM is not set)");
+    return false;
+  }
+  set_term(terminal_);
+  active_ = true;
+  std::string restore = "\x18" + std::string(kMouseOff) + Capability("sgr0") + Capability("cnorm") +
+                        Capability("rmcup");
+  terminal_guard::Arm(STDOUT_FILENO, saved_modes_, restore);
+
+  if (has_colors()) {
+    start_color();
+    if (COLORS >= 16 && COLOR_PAIRS >= ColourPairCount(ColourDepth::kSixteen) + 1) {
+      depth_ = ColourDepth::kSixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= ColourPairCount(ColourDepth::kEight) + 1) {
+      depth_ = ColourDepth::kEight;
+    }
+    for (int attribute = 0; attribute < 256 && depth_ != ColourDepth::kNone; ++attribute) {
+      TerminalStyle style = StyleForAttribute(static_cast<uint8_t>(attribute), depth_);
+      int pair = ColourPairNumber(style, depth_);
+      if (pair > 0) init_pair(static_cast<short>(pair), style.foreground, style.background);
+    }
+  }
+  mouse_ = !Capability("kmous").empty();
+  SetModes();
+  return true;
+}
+
+void TerminalBackend::SetModes() {
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Ctrl-C still interrupts (and the guard restores the terminal), but Ctrl-Z, Ctrl-\ and
+  // flow control must not stop a running installation, and CR must arrive as CR.
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | ICRNL | INLCR));
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    def_prog_mode();
+  }
+  if (mouse_) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+}
+
+void TerminalBackend::Stop() {
+  if (!active_) return;
+  active_ = false;
+  if (mouse_) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  curs_set(1);
+  endwin();
+  delscreen(terminal_);
+  terminal_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
+  terminal_guard::Disarm();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGWINCH, &default_action, nullptr);
+  std::setlocale(LC_CTYPE, saved_locale_.c_str());
+}
+
+bool TerminalBackend::TooSmall() const { return COLS < kScreenWidth || LINES < kScreenHeight; }
+
+void TerminalBackend::ShowEnlargeRequest() {
+  werase(stdscr);
+  std::string request = "Zvětšete prosím okno terminálu na 80 x 25 znaků (nyní " +
+                        std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
+  std::wstring wide = Wide(request);
+  mvwaddnwstr(stdscr, 0, 0, wide.c_str(), COLS);
+  curs_set(0);
+  wrefresh(stdscr);
+}
+
+void TerminalBackend::Show(const ScreenBuffer& buffer) {
+  last_shown_ = buffer;
+  if (!active_) return;
+  if (TooSmall()) {
+    ShowEnlargeRequest();
+    return;
+  }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Cell& cell = buffer.at(x, y);
+      TerminalStyle style = StyleForAttribute(cell.attr, depth_);
+      attr_t attributes = A_NORMAL;
+      if (style.bold) attributes |= A_BOLD;
+      if (style.reverse) attributes |= A_REVERSE;
+      wchar_t glyph[2] = {static_cast<wchar_t>(Cp852Glyph(cell.ch)), L'\0'};
+      cchar_t styled;
+      setcchar(&styled, glyph, attributes, static_cast<short>(ColourPairNumber(style, depth_)),
+               nullptr);
+      mvwadd_wch(stdscr, y, x, &styled);  // the bottom right cell reports an error but shows
+    }
+  }
+  const ScreenBuffer::Cursor& cursor = buffer.cursor();
+  if (cursor.visible) {
+    wmove(stdscr, cursor.y, cursor.x);
+    curs_set(cursor.block ? 2 : 1);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+}
+
+void TerminalBackend::CheckResize() {
+  if (!window_resized) return;
+  window_resized = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  if (last_shown_) Show(*last_shown_);
+}
+
+void TerminalBackend::TakeBytes(int timeout_ms) {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  int waited = poll(&input, 1, timeout_ms);
+  if (waited < 0) {
+    CheckResize();
+    return;
+  }
+  if (waited > 0 && (input.revents & POLLNVAL) != 0) {
+    // Standard input is no longer open: no key can ever come.
+    raise(SIGHUP);
+    return;
+  }
+  while (waited > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    char bytes[512];
+    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      // The terminal went away (or cannot be read any more) without a hangup signal: end
+      // as a hangup would, rather than wait for keys that cannot come.
+      raise(SIGHUP);
+      return;
+    }
+    if (n < 0) break;
+    parser_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
+    waited = poll(&input, 1, 0);
+  }
+  while (std::optional<InputEvent> event = parser_.Next(NowMs())) {
+    // While the screen cannot be seen, keys would act blindly; they are dropped.
+    if (TooSmall()) continue;
+    if (event->kind == InputEvent::Kind::kMouseDown &&
+        (event->x >= kScreenWidth || event->y >= kScreenHeight)) {
+      continue;
+    }
+    ready_.push_back(*event);
+  }
+}
+
+std::optional<InputEvent> TerminalBackend::ReadInput(const ScreenBuffer&) {
+  CheckResize();
+  if (ready_.empty() && active_) TakeBytes(0);
+  if (ready_.empty()) return std::nullopt;
+  InputEvent event = ready_.front();
+  ready_.pop_front();
+  return event;
+}
+
+void TerminalBackend::WaitForInput(const ScreenBuffer&) {
+  while (ready_.empty() && active_) {
+    CheckResize();
+    int timeout = -1;
+    if (std::optional<int64_t> deadline = parser_.Deadline()) {
+      int64_t left = *deadline - NowMs();
+      timeout = left < 0 ? 0 : static_cast<int>(left);
+    }
+    TakeBytes(timeout);
+  }
+}
+
+void TerminalBackend::Suspend() {
+  if (!active_) return;
+  if (mouse_) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
+  ready_.clear();
+}
+
+void TerminalBackend::Resume() {
+  if (!active_) return;
+  reset_prog_mode();
+  wrefresh(stdscr);
+  SetModes();
+  clearok(curscr, TRUE);
+}
+
+void TerminalBackend::Beep() {
+  if (active_) beep();
+}
+
+}  // namespace korvant
