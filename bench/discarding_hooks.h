@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 
 namespace korvant::bench {
 

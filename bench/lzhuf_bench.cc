@@ -12,7 +12,7 @@
 #include "bench_corpus.h"
 #include "discarding_hooks.h"
 #include "pack/lzhuf_encoder.h"
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 
 namespace korvant {
 namespace {

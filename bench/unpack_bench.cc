@@ -32,7 +32,7 @@
 #include "pack/lzhuf_encoder.h"
 #include "pack/package_writer.h"
 #include "package/block_header.h"
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
 #include "startup/installer.h"

@@ -1,7 +1,7 @@
 #include "engine/block_unpacker.h"
 
 #include "engine/progress_texts.h"
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "dos/fatal_error.h"
 #include "startup/installer.h"

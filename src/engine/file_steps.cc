@@ -7,7 +7,7 @@
 #include "engine/overall_progress.h"
 #include "engine/progress_texts.h"
 #include "engine/selection.h"
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"

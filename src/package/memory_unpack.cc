@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
 #include "startup/installer.h"

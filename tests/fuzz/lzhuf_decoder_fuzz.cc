@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "support/lzhuf_bits.h"
 
 namespace korvant {

@@ -1,6 +1,6 @@
 #include "support/package_bytes.h"
 
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 
 namespace korvant {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pack/byte_source.h"
-#include "package/lzhuf_format.h"
+#include "codec/lzhuf_format.h"
 
 namespace korvant {
 

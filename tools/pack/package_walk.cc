@@ -5,7 +5,7 @@
 #include "pack/display_text.h"
 #include "pack/package_writer.h"
 #include "package/block_header.h"
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 #include "package/memory_unpack.h"
 #include "package/package_header.h"
 #include "package/package_input.h"

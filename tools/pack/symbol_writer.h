@@ -12,7 +12,7 @@
 #include "pack/byte_source.h"
 #include "pack/encoding_tree.h"
 #include "pack/match_finder.h"
-#include "package/lzhuf_format.h"
+#include "codec/lzhuf_format.h"
 
 namespace korvant {
 

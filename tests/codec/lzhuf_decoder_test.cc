@@ -1,4 +1,4 @@
-#include "package/lzhuf_decoder.h"
+#include "codec/lzhuf_decoder.h"
 
 #include <gtest/gtest.h>
 

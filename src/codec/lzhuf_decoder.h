@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
-#include "package/lzhuf_format.h"
-#include "package/lzhuf_decoding_tree.h"
+#include "codec/lzhuf_format.h"
+#include "codec/lzhuf_decoding_tree.h"
 
 namespace korvant {
 

@@ -1,4 +1,4 @@
-#include "package/lzhuf_decoding_tree.h"
+#include "codec/lzhuf_decoding_tree.h"
 
 #include <bit>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "package/lzhuf_tree.h"
+#include "codec/lzhuf_tree.h"
 
 #include <gtest/gtest.h>
 

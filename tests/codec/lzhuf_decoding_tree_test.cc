@@ -1,4 +1,4 @@
-#include "package/lzhuf_decoding_tree.h"
+#include "codec/lzhuf_decoding_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "package/lzhuf_tree.h"
+#include "codec/lzhuf_tree.h"
 
 namespace korvant {
 namespace {

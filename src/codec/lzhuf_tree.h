@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "package/lzhuf_format.h"
+#include "codec/lzhuf_format.h"
 
 namespace korvant {
 

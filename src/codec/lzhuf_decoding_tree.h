@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "package/lzhuf_format.h"
-#include "package/lzhuf_tree.h"
+#include "codec/lzhuf_format.h"
+#include "codec/lzhuf_tree.h"
 
 namespace korvant {
 
