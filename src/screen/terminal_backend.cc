@@ -180,6 +180,19 @@ void TerminalBackend::Stop() {
 
 bool TerminalBackend::TooSmall() const { return COLS < kScreenWidth || LINES < kScreenHeight; }
 
+void TerminalBackend::PlaceScreen() {
+  const int left = TooSmall() ? 0 : (COLS - kScreenWidth) / 2;
+  const int top = TooSmall() ? 0 : (LINES - kScreenHeight) / 2;
+  if (left == left_ && top == top_ && !surround_stale_) return;
+  left_ = left;
+  top_ = top;
+  surround_stale_ = false;
+  // The cells around the screen take the desktop's colour, as if the desktop went on.
+  TerminalStyle style = StyleForAttribute(kSurroundAttribute, depth_);
+  wbkgdset(stdscr, COLOR_PAIR(ColourPairNumber(style, depth_)));
+  werase(stdscr);
+}
+
 void TerminalBackend::ShowEnlargeRequest() {
   werase(stdscr);
   std::string request = "Zvětšete prosím okno terminálu na 80 x 25 znaků (nyní " +
@@ -195,8 +208,10 @@ void TerminalBackend::Show(const ScreenBuffer& buffer) {
   if (!active_) return;
   if (TooSmall()) {
     ShowEnlargeRequest();
+    surround_stale_ = true;
     return;
   }
+  PlaceScreen();
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const Cell& cell = buffer.at(x, y);
@@ -208,12 +223,13 @@ void TerminalBackend::Show(const ScreenBuffer& buffer) {
       cchar_t styled;
       setcchar(&styled, glyph, attributes, static_cast<short>(ColourPairNumber(style, depth_)),
                nullptr);
-      mvwadd_wch(stdscr, y, x, &styled);  // the bottom right cell reports an error but shows
+      // The terminal's bottom right cell reports an error but shows.
+      mvwadd_wch(stdscr, top_ + y, left_ + x, &styled);
     }
   }
   const ScreenBuffer::Cursor& cursor = buffer.cursor();
   if (cursor.visible) {
-    wmove(stdscr, cursor.y, cursor.x);
+    wmove(stdscr, top_ + cursor.y, left_ + cursor.x);
     curs_set(cursor.block ? 2 : 1);
   } else {
     curs_set(0);
@@ -229,6 +245,7 @@ void TerminalBackend::CheckResize() {
     resizeterm(size.ws_row, size.ws_col);
   }
   clearok(curscr, TRUE);
+  surround_stale_ = true;
   if (last_shown_) Show(*last_shown_);
 }
 
@@ -260,9 +277,12 @@ void TerminalBackend::TakeBytes(int timeout_ms) {
   while (std::optional<InputEvent> event = parser_.Next(NowMs())) {
     // While the screen cannot be seen, keys would act blindly; they are dropped.
     if (TooSmall()) continue;
-    if (event->kind == InputEvent::Kind::kMouseDown &&
-        (event->x >= kScreenWidth || event->y >= kScreenHeight)) {
-      continue;
+    if (event->kind == InputEvent::Kind::kMouseDown) {
+      event->x -= left_;
+      event->y -= top_;
+      if (event->x < 0 || event->y < 0 || event->x >= kScreenWidth || event->y >= kScreenHeight) {
+        continue;
+      }
     }
     ready_.push_back(*event);
   }

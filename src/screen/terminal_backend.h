@@ -3,7 +3,8 @@
 // 852 letters and box drawing, the classic graphic glyphs for control bytes), output is
 // UTF-8 whatever the locale, colours are the nearest the terminal has, keys and mouse
 // presses are parsed from the bytes the terminal sends. A terminal larger than 80 x 25
-// shows the screen at its top left; a smaller one shows a request to enlarge it.
+// shows the screen centred, the cells around it in the desktop's colour, and mouse presses
+// arrive in screen coordinates; a smaller one shows a request to enlarge it.
 
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,9 @@ class TerminalBackend : public ScreenBackend {
   void TakeBytes(int timeout_ms);
   void CheckResize();
   bool TooSmall() const;
+  // Centres the screen in the terminal; clears the cells around it after a change of place
+  // or size.
+  void PlaceScreen();
   void ShowEnlargeRequest();
 
   struct screen* terminal_ = nullptr;
@@ -57,6 +61,11 @@ class TerminalBackend : public ScreenBackend {
   KeyParser parser_;
   std::deque<InputEvent> ready_;
   std::optional<ScreenBuffer> last_shown_;
+  // The desktop's blue on grey: the colour of the cells around a centred screen.
+  static constexpr uint8_t kSurroundAttribute = 0x71;
+  int left_ = 0;  // where the screen's top left cell is in the terminal
+  int top_ = 0;
+  bool surround_stale_ = true;
 };
 
 }  // namespace korvant

@@ -1,13 +1,34 @@
 // The terminal screen for real: programs run inside tmux, the pane is read back.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
 
 #include "support/tmux_checks.h"
 
 namespace korvant {
 namespace {
+
+// Row and column (in characters, from 0) where `text` first shows on the pane; (-1, -1) when
+// it does not.
+std::pair<int, int> PlaceOf(const std::string& screen, const std::string& text) {
+  std::istringstream lines(screen);
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    }
+    return {row, column};
+  }
+  return {-1, -1};
+}
 
 class TerminalTest : public testing::Test {
  protected:
@@ -89,6 +110,40 @@ TEST_F(TerminalTest, ASmallTerminalAsksToBeEnlargedAndTheDialogComesBack) {
   ASSERT_TRUE(tmux.WaitFor("Velikost")) << tmux.Capture();
   tmux.SendKeys("Escape");
   ExpectTerminalRestored(tmux, "EXIT=11");
+}
+
+TEST_F(TerminalTest, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirButtons) {
+  TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Uprostřed"});
+  ASSERT_TRUE(tmux.WaitFor("Uprostřed")) << tmux.Capture();
+  const std::pair<int, int> text = PlaceOf(tmux.Capture(), "Uprostřed");
+  const std::pair<int, int> ok = PlaceOf(tmux.Capture(), "OK");
+  ASSERT_GE(ok.first, 0) << tmux.Capture();
+  for (auto [width, height] : {std::pair<int, int>{100, 30}, {81, 25}, {132, 43}}) {
+    tmux.Resize(width, height);
+    const int down = (height - 25) / 2;
+    const int right = (width - 80) / 2;
+    const std::pair<int, int> expected{text.first + down, text.second + right};
+    bool placed = false;
+    for (int tries = 0; tries < 200 && !placed; ++tries) {
+      placed = PlaceOf(tmux.Capture(), "Uprostřed") == expected;
+      if (!placed) usleep(20000);
+    }
+    EXPECT_TRUE(placed) << width << " x " << height << "\n" << tmux.Capture();
+    if (width == 132) {
+      // Left of the screen and below it the desktop goes on: nothing of the old top left.
+      std::istringstream lines(tmux.Capture());
+      std::string first_row;
+      std::getline(lines, first_row);
+      EXPECT_EQ(first_row.find("≡"), std::string::npos) << tmux.Capture();
+    }
+  }
+  // A press on the OK button where it shows now (terminal coordinates count from 1).
+  const int column = ok.second + (132 - 80) / 2 + 1;
+  const int row = ok.first + (43 - 25) / 2 + 1;
+  const std::string place = std::to_string(column) + ";" + std::to_string(row);
+  tmux.SendKeys("-l '\x1b[<0;" + place + "M'");
+  tmux.SendKeys("-l '\x1b[<0;" + place + "m'");
+  ExpectTerminalRestored(tmux, "EXIT=10");
 }
 
 }  // namespace
