@@ -4,6 +4,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -72,6 +73,25 @@ std::wstring Wide(std::string_view utf8) {
   return wide;
 }
 
+// Whether the terminal on standard output is one that a full screen can be drawn on: known
+// to the terminal database and able to place the cursor. Nothing is written to it.
+bool FullScreenTerminal(std::string& error) {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr ? term : "";
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    error = "unknown terminal type " + (name.empty() ? std::string("(TERM is not set)") : name);
+    return false;
+  }
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (!addressable) {
+    error = "the terminal type " + name + " cannot place the cursor; a full-screen terminal is needed";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // In sanitizer builds: ncurses keeps caches of terminal strings for the life of the
@@ -98,6 +118,10 @@ bool TerminalBackend::Start(std::string& error) {
   if (!UseUtf8Locale()) {
     std::setlocale(LC_CTYPE, saved_locale_.c_str());
     error = "no UTF-8 locale is available for the terminal output";
+    return false;
+  }
+  if (!FullScreenTerminal(error)) {
+    std::setlocale(LC_CTYPE, saved_locale_.c_str());
     return false;
   }
   if (tcgetattr(STDIN_FILENO, &saved_modes_) != 0) {

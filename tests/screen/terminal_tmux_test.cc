@@ -112,6 +112,17 @@ TEST_F(TerminalTest, ASmallTerminalAsksToBeEnlargedAndTheDialogComesBack) {
   ExpectTerminalRestored(tmux, "EXIT=11");
 }
 
+TEST_F(TerminalTest, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  for (const char* term : {"TERM=dumb", "TERM=korvant-no-such-terminal"}) {
+    TmuxSession tmux("env", {term, KORVANT_SCREEN_PROBE, "box", "Nic"});
+    ASSERT_TRUE(tmux.WaitFor("EXIT=2")) << tmux.Capture();
+    const std::string screen = tmux.Capture();
+    EXPECT_NE(screen.find(std::string(term).substr(5)), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Nic"), std::string::npos) << screen;
+    EXPECT_EQ(tmux.Query("#{alternate_on}"), "0");
+  }
+}
+
 TEST_F(TerminalTest, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirButtons) {
   TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Uprostřed"});
   ASSERT_TRUE(tmux.WaitFor("Uprostřed")) << tmux.Capture();
