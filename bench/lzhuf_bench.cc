@@ -11,7 +11,7 @@
 
 #include "bench_corpus.h"
 #include "discarding_hooks.h"
-#include "pack/lzhuf_encoder.h"
+#include "pack/encoder/lzhuf_encoder.h"
 #include "codec/lzhuf_decoder.h"
 
 namespace korvant {

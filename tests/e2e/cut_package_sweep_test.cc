@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_entry.h"
-#include "pack/manifest.h"
+#include "pack/manifest/manifest.h"
 #include "dos/fatal_error.h"
 #include "support/installer_dist.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/host_file.h"
-#include "pack/manifest.h"
+#include "pack/manifest/host_file.h"
+#include "pack/manifest/manifest.h"
 #include "dos/dos_services.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"

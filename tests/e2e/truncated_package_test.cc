@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_image.h"
+#include "pack/writer/package_image.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 #include "text/cp852.h"

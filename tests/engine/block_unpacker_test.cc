@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "engine/block_data.h"
-#include "pack/package_image.h"
+#include "pack/writer/package_image.h"
 #include "pack/written_package.h"
 #include "dos/dos_time.h"
 #include "dos/fatal_error.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_writer.h"
+#include "pack/writer/package_writer.h"
 #include "package/package_header.h"
 #include "startup/block_catalogue.h"
 #include "startup/command_line.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "pack/pack_extract.h"
-#include "pack/pack_list.h"
-#include "pack/pack_verify.h"
-#include "pack/package_image.h"
-#include "pack/package_writer.h"
-#include "pack/volume_plan.h"
+#include "pack/commands/pack_extract.h"
+#include "pack/commands/pack_list.h"
+#include "pack/commands/pack_verify.h"
+#include "pack/writer/package_image.h"
+#include "pack/writer/package_writer.h"
+#include "pack/writer/volume_plan.h"
 
 namespace korvant::testing {
 

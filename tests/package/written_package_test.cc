@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_writer.h"
+#include "pack/writer/package_writer.h"
 #include "package/block_header.h"
 #include "package/memory_unpack.h"
 #include "package/package_header.h"

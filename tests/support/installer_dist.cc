@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_writer.h"
+#include "pack/writer/package_writer.h"
 #include "support/run_command.h"
 
 namespace korvant::testing {

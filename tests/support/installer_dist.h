@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/package_model.h"
+#include "pack/manifest/package_model.h"
 #include "support/temp_dir.h"
 
 namespace korvant::testing {

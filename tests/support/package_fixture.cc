@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/lzhuf_encoder.h"
+#include "pack/encoder/lzhuf_encoder.h"
 
 namespace korvant::testing {
 

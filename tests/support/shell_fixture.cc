@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_writer.h"
+#include "pack/writer/package_writer.h"
 #include "script/script_runner.h"
 #include "startup/startup.h"
 #include "support/program_drives.h"

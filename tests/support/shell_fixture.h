@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pack/package_model.h"
+#include "pack/manifest/package_model.h"
 #include "script/headless_backend.h"
 #include "screen/screen.h"
 #include "startup/installer.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pack/package_model.h"
+#include "pack/manifest/package_model.h"
 
 namespace korvant::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pack/package_writer.h"
+#include "pack/writer/package_writer.h"
 #include "package/block_header.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"

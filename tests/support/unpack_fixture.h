@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/unpack_display.h"
-#include "pack/package_model.h"
+#include "pack/manifest/package_model.h"
 #include "startup/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"

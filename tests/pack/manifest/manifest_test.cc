@@ -1,0 +1,142 @@
+#include "pack/manifest/manifest.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+#include "text/cp852.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ManifestTest : public ::testing::Test {
+ protected:
+  void WriteFile(const std::string& name, const std::string& text) { dir_.Write(name, text); }
+
+  // The problems of a manifest with this text, joined by new lines.
+  std::string Problems(const std::string& text) {
+    WriteFile("m.toml", text);
+    PackageModel model;
+    std::vector<std::string> problems;
+    bool ok = ReadManifest(dir_.path() / "m.toml", model, problems);
+    std::string joined;
+    for (const std::string& p : problems) joined += p.substr(p.find("m.toml")) + "\n";
+    EXPECT_EQ(ok, problems.empty());
+    return joined;
+  }
+
+  testing::TempDir dir_;
+};
+
+std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
+
+TEST_F(ManifestTest, TheDemoProduct) {
+  PackageModel model;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadManifest(fs::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", model, problems))
+      << (problems.empty() ? "" : problems[0]);
+  EXPECT_EQ(model.file_name, "SETUP1.PAK");
+  EXPECT_EQ(model.background.size(), 3680u);
+  EXPECT_EQ(model.background.substr(0, 2), "\xB0\x17");  // a light shade on blue
+  EXPECT_EQ(model.help_options, 2);
+  EXPECT_EQ(model.help.text.find('\n'), std::string::npos);
+  EXPECT_NE(model.help.text.find(Cp852("nápověda\r")), std::string::npos);
+  ASSERT_GE(model.blocks.size(), 4u);  // the demo grows
+
+  const BlockModel& base = model.blocks[0];
+  EXPECT_EQ(base.title, Cp852("Základní program"));
+  EXPECT_EQ(base.flags, 0x80);
+  EXPECT_EQ(base.banner.substr(0, 3), "\x11  ");
+  ASSERT_EQ(base.stream.size(), 6u);
+  const auto& program = std::get<PackedFile>(base.stream[0]);
+  EXPECT_EQ(program.name, "PROGRAM.EXE");
+  EXPECT_EQ(program.attributes, 0x21);
+  EXPECT_EQ(program.date_time, 0x20816000u);  // 1996-04-01 12:00:00
+  EXPECT_EQ(std::get<PackedFile>(base.stream[1]).name, "README.TXT");
+  EXPECT_EQ(std::get<EnterSubdir>(base.stream[2]).name, "DATA");
+  EXPECT_EQ(std::get<PackedFile>(base.stream[3]).name, "CISLA.DAT");
+  EXPECT_TRUE(std::holds_alternative<LeaveSubdir>(base.stream[5]));
+  EXPECT_GT(base.required_space, 0);
+
+  EXPECT_EQ(model.blocks[1].target_dir, "{ZAKLAD}\\DOC");
+  const BlockModel& examples = model.blocks[2];
+  EXPECT_EQ(examples.output_file_data, "@ECHO OFF\r\nCD $1\r\nPROGRAM.EXE $3\\PRIKLAD1.DAT\r\n");
+  EXPECT_EQ(std::get<PackedFile>(examples.stream[0]).patch->bytes, "PATCHED");
+  EXPECT_EQ(examples.catalogue.title, Cp852("Příklady použití"));
+  EXPECT_EQ(model.blocks[3].flags, 0x70);
+}
+
+TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {
+  WriteFile("tree/lower.txt", "x");
+  WriteFile("tree/NO SPACE.TXT", "x");
+  WriteFile("tree2/A.TXT", "a");
+  struct Case { const char* manifest; const char* problem; };
+  const std::vector<Case> cases = {
+      {"[package]\nnmae = 'X.PAK'\n[[block]]\n", "m.toml:2: package: unknown key nmae"},
+      {"[[block]]\ntitle = 5\n", "m.toml:2: block 1: title: must be a string"},
+      {"[[block]]\ntitle = 'Základní program Korvant Demo, verze pro DOS a Windows'\n",
+       "m.toml:2: block 1 (Základní program Korvant Demo, verze pro DOS a Windows): title: is longer than 50"},
+      {"[[block]]\ntitle = 'A'\nname = 'cena v €'\n", "m.toml:3: block 1 (A): name: holds a character that code page 852 does not have"},
+      {"[[block]]\ntitle = '''a\nb'''\n", "m.toml:2: block 1 (a\nb): title: must be one line"},
+      {"[[block]]\nfiles = 'nothere'\n", "m.toml:2: block 1: files: "},
+      {"[[block]]\nfiles = 'tree'\n", "is no DOS name"},
+      {"[[block]]\nfiles = 'tree2'\n[[block.file]]\npath = 'B.TXT'\n", "m.toml:4: block 1 file: path: names no file"},
+      {"[[block]]\nflags = ['continuation', 'fast']\n", "m.toml:2: block 1: flags: unknown flag; known are fixed_dir"},
+      {"[[block]]\nfiles_value = 70000\n", "files_value: must be between 0 and 65535"},
+      {"[[block]]\ntime = 1975-01-01T00:00:00\n", "time: must be a local date and time from 1980"},
+      {"[package]\nversion = '3.00'\n[[block]]\nname = 'X'\n", "m.toml:4: block 1: name: needs package version 3.10"},
+      {"[package]\nfont = 'tree2/A.TXT'\n[[block]]\n", "font: is packed only with a font_kind of 2"},
+      {"[package]\nname = 'SET.PAK.OLD'\n[[block]]\n", "name: must be a DOS file name"},
+      {"[[block]]\noutput_file_text = 'x'\n", "output_file_name: is needed"},
+      {"[package]\nname = 'X.PAK'\n", "m.toml: the manifest has no [[block]]"},
+      {"[[block]]\ntitle = 'A'\ntitle = 'B'\n", "m.toml:3: "},
+  };
+  for (const Case& c : cases) {
+    std::string problems = Problems(c.manifest);
+    EXPECT_NE(problems.find(c.problem), std::string::npos) << c.manifest << "\ngave:\n" << problems;
+  }
+}
+
+// A host file that is no regular file, or too large for its key, is refused with the
+// manifest's line before anything is read: a FIFO would block for ever, /dev/zero never ends.
+TEST_F(ManifestTest, HostFilesThatCannotBeRead) {
+  fs::create_directory(dir_.path() / "folder");
+  ASSERT_EQ(::mkfifo((dir_.path() / "fifo").c_str(), 0600), 0);
+  std::ofstream(dir_.path() / "huge.txt").close();
+  fs::resize_file(dir_.path() / "huge.txt", std::uintmax_t{1} << 30);  // sparse: nothing to read
+  WriteFile("tree/A.TXT", "a");
+  struct Case { const char* manifest; const char* where; const char* what; };
+  const std::vector<Case> cases = {
+      {"[package]\nhelp_file = 'folder'\n[[block]]\n", "m.toml:2: package: help_file: ", "/folder is a directory, not a file"},
+      {"[package]\nbackground = '/dev/zero'\n[[block]]\n", "m.toml:2: package: background: ",
+       "/dev/zero is a character device, not a regular file"},
+      {"[package]\nbackground_text = 'fifo'\n[[block]]\n", "m.toml:2: package: background_text: ", "/fifo is a FIFO, not a regular file"},
+      {"[package]\nfont_kind = 2\nfont = 'huge.txt'\n[[block]]\n", "m.toml:3: package: font: ", "/huge.txt is longer than 65535 bytes"},
+      {"[package]\nhelp_file = 'huge.txt'\n[[block]]\n", "m.toml:2: package: help_file: ",
+       "/huge.txt is longer than 65535 characters"},
+      {"[[block]]\nbanner_file = 'fifo'\n", "m.toml:2: block 1: banner_file: ", "/fifo is a FIFO, not a regular file"},
+      {"[[block]]\noutput_file_name = 'A.BAT'\noutput_file = '/dev/zero'\n", "m.toml:3: block 1: output_file: ",
+       "/dev/zero is a character device, not a regular file"},
+      {"[[block]]\nfiles = 'tree'\n[[block.file]]\npath = 'A.TXT'\npatch = { offset = 0, file = 'folder' }\n",
+       "m.toml:5: block 1 file A.TXT patch: file: ", "/folder is a directory, not a file"},
+  };
+  for (const Case& c : cases) {
+    std::string problems = Problems(c.manifest);
+    EXPECT_EQ(problems.rfind(c.where, 0), 0u) << c.manifest << "\ngave:\n" << problems;
+    EXPECT_NE(problems.find(std::string(c.what) + "\n"), std::string::npos) << c.manifest << "\ngave:\n" << problems;
+  }
+  for (const char* manifest : {"fifo", "folder", "/dev/zero"}) {
+    PackageModel model;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ReadManifest(dir_.path() / manifest, model, problems));
+    ASSERT_EQ(problems.size(), 1u) << manifest;
+    EXPECT_NE(problems[0].find(" not "), std::string::npos) << problems[0];
+  }
+}
+
+}  // namespace
+}  // namespace korvant

@@ -1,0 +1,309 @@
+#include "pack/commands/package_walk.h"
+
+#include <memory>
+
+#include "pack/commands/display_text.h"
+#include "pack/writer/package_writer.h"
+#include "package/block_header.h"
+#include "codec/lzhuf_decoder.h"
+#include "package/memory_unpack.h"
+#include "package/package_header.h"
+#include "package/package_input.h"
+#include "package/volumes.h"
+#include "dos/fatal_error.h"
+#include "startup/command_line.h"
+#include "startup/installer.h"
+#include "text/cp852.h"
+#include "text/strings.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The head fields up to FontKind: version, OverallTotal, FontKind.
+constexpr int32_t kHeadBytesToFontKind = 9;
+
+// The decoded bytes of one item, from the package to a visitor's sink.
+class ItemHooks : public DecodeHooks {
+ public:
+  ItemHooks(PackageItemSource& source, ItemSink* sink) : source_(source), sink_(sink) {}
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
+  void WriteOutput(const uint8_t* data, std::size_t count) override {
+    if (sink_ != nullptr) sink_->Write(data, count);
+  }
+  bool Aborted() const override { return source_.aborted(); }
+
+ private:
+  PackageItemSource& source_;
+  ItemSink* sink_;
+};
+
+std::string Hex(unsigned value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+}
+
+class Walker {
+ public:
+  Walker(Installer& installer, ItemHandling items, PackageVisitor& visitor, WalkSummary& summary)
+      : installer_(installer), state_(installer.startup), items_(items), visitor_(visitor), summary_(summary) {}
+
+  // False when damage was found (see problem()).
+  bool Run() {
+    if (!ReadHead()) return false;
+    BlockOutcome outcome = BlockOutcome::kAnotherBlock;  // the first block follows the header
+    while (outcome == BlockOutcome::kAnotherBlock) outcome = WalkBlock();
+    if (outcome == BlockOutcome::kDamaged) return false;
+    summary_.end = Here();
+    return CheckNoFurtherVolume();
+  }
+
+  const WalkProblem& problem() const { return problem_; }
+
+  // The problem for a run-time error of the readers (or of a visitor writing a file),
+  // reported with what was being read and where it began.
+  WalkProblem ProblemOf(const FatalError& error) {
+    std::string what = context_ + ": ";
+    if (!state_.package_file.is_open()) {
+      what += MissingVolume();
+    } else if (error.file() == VolumePath(state_.volume)) {
+      what += "run-time error " + std::to_string(error.code()) + " (" + error.what() + ") at " + Here().ToString();
+    } else {
+      what += "run-time error " + std::to_string(error.code()) + " (" + error.what() + " " +
+              DisplayText(error.file()) + ")";
+    }
+    return {context_place_, what};
+  }
+
+ private:
+  enum class BlockOutcome { kAnotherBlock, kLastBlock, kDamaged };
+
+  PackagePlace Here() { return PlaceAt(state_.volume.volume_no, state_.package_file.Position()); }
+
+  PackagePlace PlaceAt(int volume, int64_t offset) {
+    VolumeNaming naming = state_.volume;
+    if (volume > naming.volume_no) LeaveFirstVolume(naming);
+    naming.volume_no = static_cast<uint8_t>(volume);
+    std::string path = VolumePath(naming);
+    std::size_t separator = path.rfind('\\');
+    return {volume, Cp852ToUtf8(separator == std::string::npos ? path : path.substr(separator + 1)), offset};
+  }
+
+  // The volume the readers asked for and did not find.
+  std::string MissingVolume() {
+    PackagePlace wanted = PlaceAt(state_.volume.volume_no, 0);
+    return "volume " + std::to_string(wanted.volume) + " (" + wanted.volume_file + ") is missing";
+  }
+
+  // What is being read, for the report of damage or of a run-time error.
+  void SetContext(std::string context, const PackagePlace& place) {
+    context_ = std::move(context);
+    context_place_ = place;
+  }
+
+  bool Fail(const PackagePlace& place, const std::string& what) {
+    problem_ = {place, context_ + ": " + what};
+    return false;
+  }
+
+  bool ReadHead() {
+    SetContext("package header", Here());
+    uint8_t head[kHeadBytesToFontKind] = {};
+    bool complete = state_.package_file.Read(head, kHeadBytesToFontKind) == kHeadBytesToFontKind;
+    if (!state_.package_file.Seek(0)) PackageReadError(state_);
+    ReadPackageHead(installer_);
+    const PackageHeader& header = installer_.package;
+    if (!header.FormatKnown()) {
+      return Fail(context_place_, "version \"" + DisplayText(std::string(header.version.data(), 4)) +
+                                      "\" is not a package of this installer (its first byte must be \"3\")");
+    }
+    ReadPackageHeadTail(installer_);
+    visitor_.Head(installer_, complete ? head[kHeadBytesToFontKind - 1] : 0);
+    return true;
+  }
+
+  BlockOutcome WalkBlock() {
+    int number = ++summary_.blocks;
+    // ReadBlockHeader takes the next volume when fewer than four bytes are left in this one.
+    PackagePlace place = RemainingInVolume(state_) < 4 ? PlaceAt(state_.volume.volume_no + 1, 0) : Here();
+    SetContext("block " + std::to_string(number) + " header", place);
+    ForgetCarriedValues();
+    FreeBlockData(installer_);
+    if (!ReadBlockHeader(installer_)) {
+      Fail(place, state_.package_file.is_open() ? "no block mark (FE 20 FE 20) where the block begins"
+                                                : MissingVolume());
+      return BlockOutcome::kDamaged;
+    }
+    block_label_ = "block " + std::to_string(number) + " (" + DisplayText(installer_.block.block_name.str()) + ")";
+    visitor_.Block(number, place, installer_);
+    return visitor_.UnpacksBlockData() ? UnpackStream() : WalkStream();
+  }
+
+  BlockOutcome UnpackStream() {
+    SetContext(block_label_ + " stream", Here());
+    installer_.run.more_blocks = false;
+    std::string problem;
+    if (!visitor_.UnpackBlockData(installer_, problem)) {
+      Fail(context_place_, state_.package_file.is_open() ? problem : MissingVolume());
+      return BlockOutcome::kDamaged;
+    }
+    bool another_block = installer_.run.more_blocks;
+    visitor_.BlockEnd(another_block);
+    return another_block ? BlockOutcome::kAnotherBlock : BlockOutcome::kLastBlock;
+  }
+
+  // Values that the installer keeps from block to block (or takes only from the first
+  // block that has one) are cleared, so that the visitor sees what this block brings.
+  void ForgetCarriedValues() {
+    installer_.block.banner_text.clear();
+    installer_.block.output_file_data.clear();
+    installer_.block.dir_list_file.clear();
+    state_.external_command.clear();
+    state_.help_text.clear();
+  }
+
+  BlockOutcome WalkStream() {
+    std::string subdir;
+    while (true) {
+      PackagePlace place = Here();
+      SetContext(block_label_ + " stream", place);
+      BlockCommand command = ReadBlockCommand(state_);
+      switch (command.kind) {
+        case BlockCommandKind::kPackageEnd:
+          visitor_.BlockEnd(false);
+          return BlockOutcome::kLastBlock;
+        case BlockCommandKind::kBlockEnd:
+          visitor_.BlockEnd(true);
+          return BlockOutcome::kAnotherBlock;
+        case BlockCommandKind::kDamaged:
+          Fail(place, "damaged command stream: bytes " + Hex(command.marker) + " " + Hex(command.code) +
+                          " where a command (FE and one of E, F, N, S) belongs");
+          return BlockOutcome::kDamaged;
+        case BlockCommandKind::kEnterSubdir:
+          subdir = EnterSubdirPath(subdir, command.subdir_name);
+          visitor_.EnterSubdir(command.subdir_name, subdir, place);
+          break;
+        case BlockCommandKind::kLeaveSubdir:
+          subdir = LeaveSubdirPath(subdir);
+          visitor_.LeaveSubdir(subdir);
+          break;
+        case BlockCommandKind::kFile:
+          if (!WalkFile(command.file, subdir, place)) return BlockOutcome::kDamaged;
+          break;
+      }
+    }
+  }
+
+  bool WalkFile(const FileRecord& record, const std::string& subdir, const PackagePlace& place) {
+    WalkedFile file{record, RelativeFileName(subdir, record.name.str()), place, 0};
+    SetContext(block_label_ + ", file " + DisplayText(file.relative_name), place);
+    PackagePlace item_place = Here();
+    file.compressed_length = ReadPackageLong(state_);
+    if (file.compressed_length < 0) {
+      return Fail(item_place, "negative compressed length " + std::to_string(file.compressed_length));
+    }
+    if (record.length < 0) return Fail(place, "negative length " + std::to_string(record.length));
+    if (record.length > kMostUnpackedPerStreamByte * file.compressed_length) {
+      return Fail(item_place, std::to_string(file.compressed_length) + " compressed bytes cannot unpack to " +
+                                  std::to_string(record.length) + " bytes");
+    }
+    if (items_ == ItemHandling::kDecode) {
+      if (!DecodeItem(file, item_place, visitor_.FileStart(file))) return false;
+    } else if (!SkipPackageBytes(installer_, file.compressed_length)) {
+      return Fail(item_place, MissingVolume());
+    }
+    if (RemainingInVolume(state_) < 0) {
+      return Fail(item_place, "the compressed bytes run past the end of " + Here().volume_file +
+                                  ", further than the next volume reaches");
+    }
+    ++summary_.files;
+    summary_.unpacked_bytes += record.length;
+    PackagePlace patch_place = Here();
+    PatchRecord patch;
+    PatchResult patch_result = ReadPatchRecord(installer_, patch);
+    if (patch_result == PatchResult::kVolumeRefused) return Fail(patch_place, MissingVolume());
+    if (patch_result == PatchResult::kRead && patch.offset < 0) {
+      return Fail(patch_place, "patch record with the negative offset " + std::to_string(patch.offset));
+    }
+    visitor_.FileEnd(file, patch_result == PatchResult::kRead ? &patch : nullptr);
+    return true;
+  }
+
+  bool DecodeItem(const WalkedFile& file, const PackagePlace& item_place, ItemSink* sink) {
+    if (!decoder_) decoder_ = std::make_unique<LzhufDecoder>();
+    int first_volume = state_.volume.volume_no;
+    PackageItemSource source(installer_, file.compressed_length);
+    ItemHooks hooks(source, sink);
+    decoder_->DecodeItem(file.compressed_length, file.record.length, hooks);
+    if (!source.SkipRest() || source.aborted()) return Fail(item_place, MissingVolume());
+    if (state_.volume.volume_no > first_volume + 1) {
+      // The installer steps over a file it leaves out with one change of volume only.
+      return Fail(item_place, "the compressed bytes run over " +
+                                  std::to_string(state_.volume.volume_no - first_volume + 1) +
+                                  " volumes; a file that is left out can be stepped over across two at most");
+    }
+    return true;
+  }
+
+  // The end of a volume between two commands ends the package; a further volume beside it
+  // means that this one was cut short (or that an old volume lies about).
+  bool CheckNoFurtherVolume() {
+    VolumeNaming naming = state_.volume;
+    LeaveFirstVolume(naming);
+    ++naming.volume_no;
+    if (naming.volume_no == 0) return true;
+    if (!installer_.dos.Open(VolumePath(naming), OpenMode::kReadOnly).is_open()) return true;
+    SetContext(block_label_ + " stream", summary_.end);
+    return Fail(summary_.end, "the package ends here, yet " + PlaceAt(naming.volume_no, 0).volume_file +
+                                  " follows; " + summary_.end.volume_file + " may be cut short");
+  }
+
+  Installer& installer_;
+  StartupState& state_;
+  ItemHandling items_;
+  PackageVisitor& visitor_;
+  WalkSummary& summary_;
+  std::unique_ptr<LzhufDecoder> decoder_;
+  std::string context_;
+  PackagePlace context_place_;
+  std::string block_label_;
+  WalkProblem problem_;
+};
+
+}  // namespace
+std::string PackagePlace::ToString() const {
+  return "volume " + std::to_string(volume) + " (" + volume_file + ") offset " + std::to_string(offset);
+}
+
+std::string WalkProblem::ToString() const { return place ? place->ToString() + ": " + what : what; }
+
+std::optional<WalkProblem> WalkPackage(const fs::path& first_volume, ItemHandling items, PackageVisitor& visitor,
+                                       WalkSummary& summary) {
+  std::string host_name = first_volume.filename().string();
+  std::optional<std::string> dos_name = Utf8ToCp852(host_name);
+  if (!dos_name || VolumeFileNames(*dos_name, 1).empty()) {
+    return WalkProblem{std::nullopt, host_name + ": not a DOS file name of up to 8 + 3 characters"};
+  }
+  std::error_code error;
+  fs::path directory = fs::absolute(first_volume, error).parent_path();
+  DriveMap drives;
+  drives.Map('A', directory);
+  visitor.MapDrives(drives);
+  Installer installer(drives);
+  PathParts parts = SplitPath(*dos_name);
+  installer.startup.volume = VolumeNaming{"A:", parts.name, parts.extension, 1};
+  installer.startup.package_open =
+      OpenPackageVolume(installer.startup, installer.dos, VolumePath(installer.startup.volume));
+  if (!installer.startup.package_open) return WalkProblem{std::nullopt, first_volume.string() + ": cannot be opened"};
+
+  Walker walker(installer, items, visitor, summary);
+  try {
+    if (!walker.Run()) return walker.problem();
+  } catch (const FatalError& error) {
+    return walker.ProblemOf(error);
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvant
