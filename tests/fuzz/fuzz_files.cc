@@ -13,6 +13,14 @@
 namespace korvant::fuzz {
 namespace {
 
+// A file written for every input costs milliseconds on a disk, microseconds in memory: the
+// memory file system unless TMPDIR says otherwise.
+std::filesystem::path ScratchParent() {
+  std::error_code ignored;
+  if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 void RemoveScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(ScratchDir(), ignored);
@@ -36,7 +44,7 @@ DosFile MemoryFile(const uint8_t* data, std::size_t size) {
 const std::filesystem::path& ScratchDir() {
   // Never destroyed, so that it is still there when the exit handler removes the directory.
   static const std::filesystem::path* dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-fuzz-XXXXXX").string();
+    std::string pattern = (ScratchParent() / "korvant-fuzz-XXXXXX").string();
     FuzzCheck(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     auto* made = new std::filesystem::path(pattern);
     std::atexit(RemoveScratchDir);
