@@ -1,29 +1,31 @@
-// Fuzz target for the LZHUF decoder (clang's libFuzzer; see KORVANT_FUZZ in CMakeLists.txt):
-// any bytes as a compressed item must give exactly the asked number of bytes, without a
-// read beyond the item, a crash or a hang. The first two input bytes choose the unpacked
-// length (up to 65535, as for the packed texts of the headers); the rest is the stream.
+// The LZHUF decoder: any bytes as a compressed item give exactly the asked number of bytes,
+// without a read beyond the item, a crash or a hang. The first two bytes (low byte first)
+// choose the unpacked length, cut to what the installer lets an item claim for its stream
+// (kMostUnpackedPerStreamByte per byte); the rest is the stream.
 
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "codec/lzhuf_decoder.h"
+#include "fuzz/fuzz_targets.h"
+#include "package/command_stream.h"
 
+namespace korvant::fuzz {
 namespace {
 
-class CheckingHooks : public korvant::DecodeHooks {
+class CheckingHooks : public DecodeHooks {
  public:
   CheckingHooks(const uint8_t* stream, std::size_t size) : stream_(stream), size_(size) {}
   std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
-    if (capacity == 0 || capacity > korvant::kDecodePieceSize || capacity > size_ - read_) __builtin_trap();
-    // Short pieces, as from the end of a volume.
+    FuzzCheck(capacity > 0 && capacity <= kDecodePieceSize, "the decoder asks for 1 to 4096 bytes");
+    FuzzCheck(capacity <= size_ - read_, "the decoder asks for no byte beyond the item");
+    // Short pieces, as at the end of a volume.
     std::size_t count = capacity > 3 ? capacity - 3 : capacity;
     std::memcpy(buffer, stream_ + read_, count);
     read_ += count;
     return count;
   }
   void WriteOutput(const uint8_t*, std::size_t count) override {
-    if (count == 0 || count > korvant::kDecodePieceSize) __builtin_trap();
+    FuzzCheck(count > 0 && count <= kDecodePieceSize, "the decoder delivers 1 to 4096 bytes");
     written += count;
   }
   std::size_t written = 0;
@@ -36,12 +38,16 @@ class CheckingHooks : public korvant::DecodeHooks {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+int FuzzLzhufDecoder(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  int32_t length = data[0] | (data[1] << 8);
-  static korvant::LzhufDecoder decoder;
-  CheckingHooks hooks(data + 2, size - 2);
-  decoder.DecodeItem(static_cast<int32_t>(size - 2), length, hooks);
-  if (hooks.written != static_cast<std::size_t>(length)) __builtin_trap();
+  const std::size_t stream_size = size - 2;
+  const int64_t most = kMostUnpackedPerStreamByte * static_cast<int64_t>(stream_size);
+  const int32_t length = static_cast<int32_t>((data[0] | data[1] << 8) % (most + 1));
+  static LzhufDecoder decoder;  // large; every item starts afresh anyway
+  CheckingHooks hooks(data + 2, stream_size);
+  decoder.DecodeItem(static_cast<int32_t>(stream_size), length, hooks);
+  FuzzCheck(hooks.written == static_cast<std::size_t>(length), "the decoder delivers the unpacked length");
   return 0;
 }
+
+}  // namespace korvant::fuzz

@@ -1,0 +1,23 @@
+#include "fuzz/fuzz_targets.h"
+
+#include <array>
+
+namespace korvant::fuzz {
+
+std::span<const FuzzTarget> FuzzTargets() {
+  static constexpr std::array kTargets = {
+      FuzzTarget{"lzhuf_decoder", FuzzLzhufDecoder},
+      FuzzTarget{"key_parser", FuzzKeyParser},
+      FuzzTarget{"screen_script", FuzzScreenScript},
+      FuzzTarget{"condition", FuzzCondition},
+      FuzzTarget{"config_scan", FuzzConfigScan},
+      FuzzTarget{"message_catalog", FuzzMessageCatalog},
+      FuzzTarget{"scenario", FuzzScenario},
+      FuzzTarget{"block_catalogue", FuzzBlockCatalogue},
+      FuzzTarget{"file_template", FuzzFileTemplate},
+      FuzzTarget{"pack_manifest", FuzzPackManifest},
+  };
+  return kTargets;
+}
+
+}  // namespace korvant::fuzz
