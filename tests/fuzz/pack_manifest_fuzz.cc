@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_targets.h"
-#include "pack/manifest.h"
-#include "pack/package_model.h"
+#include "pack/manifest/manifest.h"
+#include "pack/manifest/package_model.h"
 
 namespace korvant::fuzz {
 namespace {
