@@ -141,10 +141,10 @@ bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
   StartupState& startup = installer.startup;
   startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
   startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
-  ReadPackageHead(installer);
-  ReadPackageHeadTail(installer);
-  ReadBlockHeader(installer);
-  DeriveTargetDir(installer);
+  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
+  ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings());
+  DeriveTargetDir(installer.block, installer.BlockSurroundings().block_log, installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
   BlockUnpacker unpacker(installer, &display);
   return unpacker.RunToEnd() == cmBlockEnd;

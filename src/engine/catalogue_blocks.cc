@@ -28,7 +28,7 @@ CatalogueBlock LocateCatalogueBlock(Installer& installer, const CatalogueEntry& 
   StartupState& state = installer.startup;
   if (entry.volume < state.volume.volume_no || entry.volume > kLastVolume) return WrongPlace(installer);
   if (entry.volume > state.volume.volume_no &&
-      !InsertVolume(installer, static_cast<uint8_t>(entry.volume))) {
+      !InsertVolume(installer.reader, static_cast<uint8_t>(entry.volume))) {
     return CatalogueBlock::kUnreachable;
   }
   const int64_t size = state.package_file.Size();

@@ -99,14 +99,14 @@ uint16_t BlockUnpacker::FileData() {
   int32_t& overall_done = installer_.run.overall_done;
   if (!selected_) {
     if (!CatchUpNearVolumeEnd(compressed_length)) return cmAbortBlock;
-    if (!SkipPackageBytes(installer_, compressed_length)) return EndBlock(cmAbortBlock);
+    if (!SkipPackageBytes(installer_.reader, compressed_length)) return EndBlock(cmAbortBlock);
     AddDoneBytes(block_done_, unpacked_length_);
     AddDoneBytes(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
     return cmFileTrailer;
   }
   AddDoneBytes(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
   pass_aborted_ = false;
-  PackageItemSource source(installer_, compressed_length);
+  PackageItemSource source(installer_.reader, compressed_length);
   FileHooks hooks(*this, source);
   decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
   FlushOutput();
@@ -181,7 +181,7 @@ bool BlockUnpacker::ConfirmAbort() {
 uint16_t BlockUnpacker::FileTrailer() {
   if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
-  PatchResult result = ReadPatchRecord(installer_, patch);
+  PatchResult result = ReadPatchRecord(installer_.reader, patch);
   if (result == PatchResult::kVolumeRefused) {
     if (selected_) writer_.CloseUnfinished();
     return EndBlock(cmAbortBlock);

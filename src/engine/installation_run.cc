@@ -106,7 +106,7 @@ class InstallationRun {
 
 void InstallationRun::ResetRunValues() {
   installer_.run = RunState{};
-  FreeBlockData(installer_);
+  FreeBlockData(installer_.block, installer_.messages.block_texts);
   block_.dir_list_file.clear();
   block_.banner_text.clear();
   block_.output_file_data.clear();
@@ -180,13 +180,13 @@ PassEnd InstallationRun::PassOverBlock() {
         break;
     }
   }
-  FreeBlockData(installer_);
-  if (!ReadBlockHeader(installer_)) {
+  FreeBlockData(installer_.block, installer_.messages.block_texts);
+  if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.BlockSurroundings())) {
     aborted_ = true;
     return PassEnd::kToEnd;
   }
   if (CatalogueMode()) block_.target_dir = overview_dir_;  // the overview's directory wins
-  LoadHelpFile(installer_);
+  LoadHelpFile(installer_.reader, installer_.startup);
   prompts_.ShowBanner(block_.banner_text);
   const BlockLog& log = *installer_.run.block_log;
   cond_result_ = BlockApplies(block_state_, block_.block_flags, block_.block_flags2,
@@ -331,7 +331,7 @@ PassEnd InstallationRun::AfterSkippedBlock() {
   if (!messages_.SwitchedOff(61) && !ScenarioMode() && cond_result_ == 0 && !upgrade_skip_) {
     Notice(60, messages_.Text(61));
   }
-  if (!CatalogueMode() && !SkipBlockData(installer_)) return PassEnd::kQuitAtOnce;
+  if (!CatalogueMode() && !SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks)) return PassEnd::kQuitAtOnce;
   UpdateOverallBar(installer_);
   return PassEnd::kRecord;
 }

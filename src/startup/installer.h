@@ -5,10 +5,12 @@
 #include "engine/run_state.h"
 #include "package/block_header.h"
 #include "package/package_header.h"
-#include "package/user_prompts.h"
+#include "package/package_reader.h"
 #include "dos/dos_services.h"
+#include "startup/message_package_prompts.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
+#include "startup/user_prompts.h"
 
 namespace korvant {
 
@@ -26,6 +28,15 @@ struct Installer {
   // How the installer asks and tells the user; the application sets it (tests set a fake).
   NoScreenPrompts no_screen_prompts;
   UserPrompts* prompts = &no_screen_prompts;
+  // The package readers' view of the above.
+  MessagePackagePrompts package_prompts{messages, prompts};
+  PackageReader reader{startup, dos, package_prompts};
+
+  // What reading a block header reaches beyond the block state.
+  BlockHeaderSurroundings BlockSurroundings() {
+    return {package, messages.block_texts, startup, startup.external_command,
+            run.block_log ? &*run.block_log : nullptr, run.default_drive};
+  }
 };
 
 }  // namespace korvant

@@ -43,7 +43,7 @@ void RunStartupBeforeApplication(Installer& installer, std::string_view program_
   ParseCommandLine(state, installer.dos, program_path, args);
   LoadScenarioStep(installer);
   if (state.package_open) {
-    ReadPackageHead(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
   } else {
     state.help_text = BuiltInHelpNotice();
   }

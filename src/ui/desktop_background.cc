@@ -19,7 +19,7 @@ void LoadCataloguesAndHeaderTail(Installer& installer) {
   installer.messages.catalog = MessageCatalog{};
   if (!state.package_open) return;
   installer.messages.catalog = LoadMessageCatalog(installer.dos, state.volume.program_dir.str());
-  ReadPackageHeadTail(installer);
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(installer.dos, state);
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "views/static_text.h"
 #include "ui/banner.h"
 #include "ui/ui_context.h"

@@ -28,8 +28,8 @@ class CatalogueBlocksTest : public PackageFixture, public ::testing::Test {
     installer.startup.package_open =
         OpenPackageVolume(installer.startup, installer.dos, "A:\\DATA1.PAK");
     ASSERT_TRUE(installer.startup.package_open);
-    ReadPackageHead(installer);
-    ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
 
   BlockCatalogue catalogue;
@@ -38,7 +38,7 @@ class CatalogueBlocksTest : public PackageFixture, public ::testing::Test {
 TEST_F(CatalogueBlocksTest, JumpsToALaterVolumeAndReadsTheBlockThere) {
   EXPECT_EQ(LocateCatalogueBlock(installer, catalogue.entries[2]), CatalogueBlock::kPositioned);
   EXPECT_EQ(installer.startup.volume.volume_no, 3);
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
   EXPECT_EQ(installer.block.block_name.str(), "C");
   EXPECT_TRUE(prompts.boxes.empty());  // the volume was there: nobody was asked
 }
@@ -78,7 +78,7 @@ TEST_F(CatalogueBlocksTest, AnEntryThatDoesNotMatchThePackageIsAWrongBlockMark) 
   CatalogueEntry inside = catalogue.entries[1];
   inside.position += 1;
   ASSERT_EQ(LocateCatalogueBlock(installer, inside), CatalogueBlock::kPositioned);
-  EXPECT_FALSE(ReadBlockHeader(installer));
+  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
 }
 
 TEST_F(CatalogueBlocksTest, TheDisketteRefused) {

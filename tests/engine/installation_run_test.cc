@@ -50,8 +50,8 @@ class RunTest : public ::testing::Test {
     ASSERT_TRUE(WritePackage(model, temp.path() / "a", error)) << error;
     installer.startup.package_open = OpenPackageVolume(installer.startup, installer.dos, "A:\\SETUP1.PAK");
     ASSERT_TRUE(installer.startup.package_open);
-    ReadPackageHead(installer);
-    if (installer.package.FormatKnown()) ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    if (installer.package.FormatKnown()) ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
   RunEnding Run() {
     Open();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 
 namespace korvant::testing {
 

@@ -38,8 +38,8 @@ struct UnpackRun {
   bool aborted = false;
   InstallationRunner Runner() {
     return [this](Installer& installer) {
-      EXPECT_TRUE(ReadBlockHeader(installer));
-      DeriveTargetDir(installer);
+      EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+      DeriveTargetDir(installer.block, installer.BlockSurroundings().block_log, installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
       ShowOverallPanel(installer);
       RunBlockData(installer, aborted);

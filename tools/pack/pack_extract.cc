@@ -88,7 +88,7 @@ class Extractor : public PackageVisitor {
       err_ << block_place_.ToString() << ": " << block_label_
            << ": its name leads out of the output directory; none of its files is written\n";
       prompts.last_text = "damaged command stream";
-      return SkipBlockData(installer);
+      return SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     }
     std::string target_dir = std::string(kOutputDrive) + "\\" + block_dir_;
     EnsureDirectory(installer, target_dir, /*quiet=*/true, /*offer_retry=*/false);

@@ -7,7 +7,7 @@
 #include "pack/catalogue_builder.h"
 #include "pack/package_image.h"
 #include "pack/volume_plan.h"
-#include "startup/volume_path.h"
+#include "package/volume_path.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 
