@@ -144,7 +144,7 @@ bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
   ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
   ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings());
-  DeriveTargetDir(installer.block, installer.BlockSurroundings().block_log, installer.run.default_drive);
+  DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
   BlockUnpacker unpacker(installer, &display);
   return unpacker.RunToEnd() == cmBlockEnd;

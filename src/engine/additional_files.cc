@@ -51,7 +51,7 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
 
   std::string name = entry;
   if (std::size_t last = entry.rfind('\\'); last != std::string::npos) {
-    if (last > 0) EnsureDirectory(installer_, target_dir + "\\" + entry.substr(0, last), /*quiet=*/true, /*offer_retry=*/false);
+    if (last > 0) EnsureDirectory(installer_.change(), target_dir + "\\" + entry.substr(0, last), /*quiet=*/true, /*offer_retry=*/false);
     name = entry.substr(last + 1);
   }
   std::string source_path = installer_.startup.volume.program_dir.str() + "\\" + CutTo(name, kSourceNameCapacity);

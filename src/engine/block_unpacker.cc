@@ -126,7 +126,7 @@ void BlockUnpacker::EnterSubdir(const std::string& name) {
   // A directory that would lie outside the target is not made; the files meant for it
   // are refused when they come.
   if (LeavesTargetDir(subdir_)) return;
-  EnsureDirectory(installer_, installer_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
+  EnsureDirectory(installer_.change(), installer_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
 }
 
 void BlockUnpacker::ShowFileLine(std::string text) {

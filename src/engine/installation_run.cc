@@ -245,7 +245,7 @@ void InstallationRun::Decide() {
     installer_.run.default_drive = block_.target_dir.str()[0];
   }
   if (block_state_ == kBlockInstall &&
-      !CheckDiskSpace(installer_, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
+      !CheckDiskSpace(installer_.change(), installer_.startup.arguments, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
     block_state_ = kBlockNoSpace;
   }
 }
@@ -279,7 +279,7 @@ bool InstallationRun::DirectoryAccepted() {
   if (CatalogueMode() && block_.target_dir == overview_dir_) {
     dir_result_ = kDirGoOn;
   } else {
-    dir_result_ = EnsureDirectory(installer_, block_.target_dir.str(),
+    dir_result_ = EnsureDirectory(installer_.change(), block_.target_dir.str(),
                                   (block_.block_flags & kBlockNoExistQuestion) != 0,
                                   (block_.block_flags & kBlockContinuation) == 0);
   }
@@ -291,20 +291,20 @@ PassEnd InstallationRun::CarryOut() {
   RunState& run = installer_.run;
   const std::string& target_dir = block_.target_dir.str();
   if (!target_dir.empty() && (block_.block_flags & kBlockFinalDir) != 0) run.final_dir = target_dir;
-  if (!CheckUpgradeConditions(installer_, false)) {
+  if (!CheckUpgradeConditions(installer_.change(), installer_.block, false)) {
     aborted_ = true;
-  } else if (!CheckUpgradeConditions(installer_, true)) {
+  } else if (!CheckUpgradeConditions(installer_.change(), installer_.block, true)) {
     block_state_ = kBlockSkip;
     upgrade_skip_ = true;
     return PassEnd::kRecord;
   }
-  if (!aborted_ && !CheckConflictFiles(installer_)) aborted_ = true;
+  if (!aborted_ && !CheckConflictFiles(installer_.change(), installer_.block)) aborted_ = true;
   if (!aborted_) {
     if (first_unpack_) {
       first_unpack_ = false;
       ShowOverallPanel(installer_);
     }
-    DeleteListedFiles(installer_);
+    DeleteListedFiles(installer_.dos, installer_.block);
     RunBlockData(installer_, aborted_);
   }
   if (aborted_) return PassEnd::kToEnd;
@@ -318,7 +318,7 @@ PassEnd InstallationRun::CarryOut() {
     state.external_command_dir = target_dir;
   }
   if ((block_.block_flags2 & kBlockTempDir) != 0) run.temp_dir = target_dir;
-  if (block_.files_value > 0) RaiseFilesSetting(installer_);
+  if (block_.files_value > 0) RaiseFilesSetting(installer_.change(), installer_.startup.platform_kind, installer_.block.files_value);
   if (!messages_.block_texts.block_done.empty() && (installer_.run.step_mode || !CatalogueMode()) &&
       !target_dir.empty() && !ScenarioMode()) {
     Notice(70, messages_.Text(71, target_dir));
@@ -339,7 +339,7 @@ PassEnd InstallationRun::AfterSkippedBlock() {
 void InstallationRun::Record() {
   bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
   RecordBlock(*installer_.run.block_log, block_.block_name, block_.target_dir, installed);
-  if (installed && !WriteGeneratedFile(installer_)) aborted_ = true;
+  if (installed && !WriteGeneratedFile(installer_.change(), installer_.block, installer_.block_log(), installer_.run.last_generated_name)) aborted_ = true;
   if (CatalogueMode()) ++catalogue_index_;
 }
 
@@ -370,10 +370,10 @@ bool InstallationRun::Complete() const {
 
 void InstallationRun::FinalSteps() {
   RunState& run = installer_.run;
-  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_);
-  if (!run.final_dir.empty()) EnterFinalDirectory(installer_);
-  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_);
-  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_, run.temp_dir.str());
+  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_.change(), installer_.block.dir_list_file.str(), installer_.startup.dir_list_file_refused, installer_.block_log());
+  if (!run.final_dir.empty()) EnterFinalDirectory(installer_.change(), installer_.run.final_dir.str());
+  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_.change(), installer_.startup.external_command_dir.str(), installer_.startup.external_command.str());
+  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_.dos, run.temp_dir.str());
   if (!messages_.SwitchedOff(101)) Notice(100, messages_.Text(101));
 }
 

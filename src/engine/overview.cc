@@ -27,13 +27,13 @@ uint8_t ConfirmSelection(Installer& installer, bool& directory_made) {
     if (space_check_pending &&
         BlockVisible(entry.flags, entry.flags2, installer.startup.platform_kind)) {
       if (space_check_on &&
-          !CheckDiskSpace(installer, catalogue.selected_size / 1024 + 1, entry.dir.str(),
+          !CheckDiskSpace(installer.change(), installer.startup.arguments, catalogue.selected_size / 1024 + 1, entry.dir.str(),
                           kSpaceMessage)) {
         return kDirEnterAgain;
       }
       space_check_pending = false;
     }
-    result = EnsureDirectory(installer, entry.dir.str(), (entry.flags & kBlockNoExistQuestion) != 0,
+    result = EnsureDirectory(installer.change(), entry.dir.str(), (entry.flags & kBlockNoExistQuestion) != 0,
                              true);
     if (result == kDirGoOn) directory_made = true;
   }

@@ -11,6 +11,7 @@
 #include "startup/messages.h"
 #include "startup/startup_state.h"
 #include "startup/user_prompts.h"
+#include "system/system_change.h"
 
 namespace korvant {
 
@@ -32,10 +33,14 @@ struct Installer {
   MessagePackagePrompts package_prompts{messages, prompts};
   PackageReader reader{startup, dos, package_prompts};
 
+  // The run's block log, or none before the run.
+  const BlockLog* block_log() const { return run.block_log ? &*run.block_log : nullptr; }
+  // What a change on the system works with.
+  SystemChange change() { return {dos, messages, prompts}; }
   // What reading a block header reaches beyond the block state.
   BlockHeaderSurroundings BlockSurroundings() {
     return {package, messages.block_texts, startup, startup.external_command,
-            run.block_log ? &*run.block_log : nullptr, run.default_drive};
+            block_log(), run.default_drive};
   }
 };
 

@@ -181,7 +181,7 @@ TEST_F(BlockHeaderTest, TargetDirDerivation) {
     installer.block.target_dir = c.previous;
     installer.block.target_dir_spec = c.model;
     installer.block.block_flags = c.flags;
-    DeriveTargetDir(installer.block, installer.BlockSurroundings().block_log, installer.run.default_drive);
+    DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
     EXPECT_EQ(installer.block.target_dir, c.expected) << c.what;
   }
 }

@@ -39,7 +39,7 @@ struct UnpackRun {
   InstallationRunner Runner() {
     return [this](Installer& installer) {
       EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
-      DeriveTargetDir(installer.block, installer.BlockSurroundings().block_log, installer.run.default_drive);
+      DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
       ShowOverallPanel(installer);
       RunBlockData(installer, aborted);

@@ -91,7 +91,7 @@ class Extractor : public PackageVisitor {
       return SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     }
     std::string target_dir = std::string(kOutputDrive) + "\\" + block_dir_;
-    EnsureDirectory(installer, target_dir, /*quiet=*/true, /*offer_retry=*/false);
+    EnsureDirectory(installer.change(), target_dir, /*quiet=*/true, /*offer_retry=*/false);
     installer.block.target_dir = target_dir;
     installer.block.additional_files.reset();
     BlockUnpacker unpacker(installer, &display_);
