@@ -35,7 +35,7 @@
 #include "codec/lzhuf_decoder.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {

@@ -16,7 +16,8 @@ void RunApplicationStep(Installer& installer, Screen& screen) {
 
 int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer, program_path, args);
+  RunStartupBeforeApplication(installer.reader, installer.startup, installer.package, installer.messages,
+                              program_path, args);
   RunApplicationStep(installer, screen);
   return 0;
 }

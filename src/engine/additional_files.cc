@@ -8,7 +8,7 @@
 #include "engine/progress_texts.h"
 #include "package/command_stream.h"
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "system/target_directories.h"
 #include "text/strings.h"
 

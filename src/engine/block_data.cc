@@ -4,7 +4,7 @@
 
 #include "engine/block_unpacker.h"
 #include "package/package_input.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "text/text_buffer.h"
 
 namespace korvant {

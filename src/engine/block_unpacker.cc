@@ -4,7 +4,7 @@
 #include "codec/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "system/target_directories.h"
 
 namespace korvant {

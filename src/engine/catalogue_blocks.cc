@@ -2,7 +2,7 @@
 
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {

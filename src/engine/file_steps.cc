@@ -11,7 +11,7 @@
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "text/strings.h"
 
 namespace korvant {

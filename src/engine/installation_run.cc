@@ -7,7 +7,7 @@
 #include "engine/overview.h"
 #include "package/command_stream.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "system/config_files.h"
 #include "system/directory_list.h"

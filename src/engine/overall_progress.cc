@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/progress_texts.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 

@@ -2,7 +2,7 @@
 
 #include "engine/condition.h"
 #include "engine/overview_rows.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "system/disk_space.h"
 #include "system/target_directories.h"
 
@@ -60,7 +60,7 @@ bool ShowOverview(Installer& installer) {
 
   uint8_t result = kDirEnd;
   bool directory_made = false;
-  installer.run.step_mode = prompts.RunOverview(installer, [&](uint16_t command) {
+  installer.run.step_mode = prompts.RunOverview({catalogue, platform_kind, installer.messages}, [&](uint16_t command) {
     if (command != cmOK) {
       result = kDirEnd;
       return true;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "startup/block_catalogue.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "startup/message_catalog.h"
 
 namespace korvant {

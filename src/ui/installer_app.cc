@@ -5,7 +5,7 @@
 #include "screen/keys.h"
 #include "views/menu_bar.h"
 #include "views/status_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/about_box.h"
 #include "ui/controls.h"

@@ -9,7 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/overall_panel.h"
 #include "ui/unpack_dialog.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "ui/overview_dialog.h"
 
 namespace korvant {
@@ -93,8 +93,8 @@ uint16_t ScreenPrompts::ShowHelpText(const std::string& title) {
   return ui_.help_exit_key;
 }
 
-bool ScreenPrompts::RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) {
-  OverviewDialog dialog(ui_, installer);
+bool ScreenPrompts::RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended) {
+  OverviewDialog dialog(ui_, overview);
   while (!ended(ui_.app.ExecView(dialog))) {
   }
   return dialog.StepChecked();

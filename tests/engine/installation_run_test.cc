@@ -7,7 +7,7 @@
 #include "pack/package_writer.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"

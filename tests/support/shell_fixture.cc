@@ -28,7 +28,8 @@ void ShellFixture::Pack(const PackageModel& model) {
 }
 
 void ShellFixture::StartUp(const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer, "A:\\SETUP.EXE", args);
+  RunStartupBeforeApplication(installer.reader, installer.startup, installer.package, installer.messages,
+                              "A:\\SETUP.EXE", args);
 }
 
 void ShellFixture::RunApp(InstallationRunner run) {

@@ -15,7 +15,7 @@
 
 #include "engine/unpack_display.h"
 #include "pack/package_model.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"

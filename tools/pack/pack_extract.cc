@@ -4,7 +4,7 @@
 #include "pack/display_text.h"
 #include "pack/package_walk.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "system/target_directories.h"
 
 namespace korvant {

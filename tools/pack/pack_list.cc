@@ -4,7 +4,7 @@
 
 #include "pack/display_text.h"
 #include "pack/package_walk.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {

@@ -12,7 +12,7 @@
 #include "package/volumes.h"
 #include "dos/fatal_error.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 
