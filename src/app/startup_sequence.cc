@@ -8,7 +8,9 @@ namespace {
 
 // Constructs the application, runs its event loop until it ends, destroys it.
 void RunApplicationStep(Installer& installer, Screen& screen) {
-  InstallerApp app(screen, installer);
+  InstallerApp app(screen, installer, [&installer] {
+    LoadCataloguesAndHeaderTail(installer.reader, installer.startup, installer.package, installer.messages);
+  });
   app.Run();
 }
 

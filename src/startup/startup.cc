@@ -2,7 +2,9 @@
 
 #include "package/package_header.h"
 #include "dos/platform_probe.h"
+#include "startup/block_catalogue.h"
 #include "startup/command_line.h"
+#include "startup/message_catalog.h"
 
 namespace korvant {
 namespace {
@@ -51,6 +53,15 @@ void RunStartupBeforeApplication(PackageReader& reader, StartupState& state, Pac
   state.dir_list_file_refused = false;
   state.external_command_dir.clear();
   state.external_command.clear();
+}
+
+void LoadCataloguesAndHeaderTail(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages) {
+  messages.catalog = MessageCatalog{};
+  if (!state.package_open) return;
+  messages.catalog = LoadMessageCatalog(reader.dos, state.volume.program_dir.str());
+  ReadPackageHeadTail(reader, package, state, state.background_picture_length);
+  if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(reader.dos, state);
 }
 
 }  // namespace korvant

@@ -27,4 +27,11 @@ void RunStartupBeforeApplication(PackageReader& reader, StartupState& state, Pac
                                  Messages& messages, std::string_view program_path,
                                  const std::vector<std::string>& args);
 
+// The start-up's step once the application's prompts are in force and before its desktop is
+// built: with the package open, LoadMessageCatalog, ReadPackageHeadTail and, without a
+// scenario, LoadBlockCatalogue, in this order; otherwise the catalogue is marked not loaded
+// and nothing is read. A fatal read error leaves as a FatalError exception.
+void LoadCataloguesAndHeaderTail(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages);
+
 }  // namespace korvant
