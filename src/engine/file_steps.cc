@@ -150,7 +150,7 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
     }
   }
   if (installer_.package.overall_total > 0) {
-    UpdateOverallBar(installer_);
+    UpdateOverallBar(*installer_.prompts, installer_.run, installer_.package.overall_total);
     if (ConfirmAbort()) pass_aborted_ = true;
   }
 }

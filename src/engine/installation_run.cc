@@ -216,7 +216,7 @@ CatalogueBlock InstallationRun::LocateBlock() {
   const CatalogueEntry& entry = catalogue.entries[catalogue_index_];
   installer_.run.more_blocks = catalogue_index_ + 1u < catalogue.entries.size();
   overview_dir_ = TrimRight('\\', entry.dir);
-  return LocateCatalogueBlock(installer_, entry);
+  return LocateCatalogueBlock(installer_.reader, installer_.block, entry);
 }
 
 // The block's information screen before its directory is asked for, when the package
@@ -302,7 +302,7 @@ PassEnd InstallationRun::CarryOut() {
   if (!aborted_) {
     if (first_unpack_) {
       first_unpack_ = false;
-      ShowOverallPanel(installer_);
+      ShowOverallPanel(*installer_.prompts, installer_.messages, installer_.run);
     }
     DeleteListedFiles(installer_.dos, installer_.block);
     RunBlockData(installer_, aborted_);
@@ -332,7 +332,7 @@ PassEnd InstallationRun::AfterSkippedBlock() {
     Notice(60, messages_.Text(61));
   }
   if (!CatalogueMode() && !SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks)) return PassEnd::kQuitAtOnce;
-  UpdateOverallBar(installer_);
+  UpdateOverallBar(*installer_.prompts, installer_.run, installer_.package.overall_total);
   return PassEnd::kRecord;
 }
 

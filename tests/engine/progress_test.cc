@@ -59,15 +59,15 @@ TEST(OverallProgressTest, BarGrowsWithTheNineTenthsRule) {
     Installer& installer = fixture.installer;
     installer.package.overall_total = c.total;
     installer.run.overall_done = c.done;
-    UpdateOverallBar(installer);  // before the panel exists: nothing
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);  // before the panel exists: nothing
     EXPECT_TRUE(fixture.prompts.overall_bars.empty());
-    ShowOverallPanel(installer);
+    ShowOverallPanel(*installer.prompts, installer.messages, installer.run);
     EXPECT_EQ(fixture.prompts.overall_label, Utf8ToCp852(" Průběh celé instalace:").value());
-    UpdateOverallBar(installer);
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);
     std::vector<std::string> expected = {FirstOverallBarText()};
     if (!c.bar.empty()) expected.push_back(c.bar);
     EXPECT_EQ(fixture.prompts.overall_bars, expected);
-    UpdateOverallBar(installer);  // the same percentage is not drawn again
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);  // the same percentage is not drawn again
     EXPECT_EQ(fixture.prompts.overall_bars.size(), expected.size());
   }
 }

@@ -41,7 +41,7 @@ struct UnpackRun {
       EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
       DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
-      ShowOverallPanel(installer);
+      ShowOverallPanel(*installer.prompts, installer.messages, installer.run);
       RunBlockData(installer, aborted);
       installer.prompts->MessageBox("", "Hotovo", mbOK);
       return RunEnding::kQuit;
