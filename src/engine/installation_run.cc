@@ -146,7 +146,7 @@ RunEnding InstallationRun::Run() {
   if (!StartChecksPass()) return RunEnding::kQuit;
   catalogue_mode_ = !ScenarioMode() && installer_.startup.block_catalogue.has_value();
   // Declined, the overview leaves the user on the desktop.
-  if (catalogue_mode_ && !ShowOverview(installer_)) return RunEnding::kStay;
+  if (catalogue_mode_ && !ShowOverview(installer_.change(), installer_.startup, installer_.package, installer_.run)) return RunEnding::kStay;
   first_unpack_ = true;
   catalogue_index_ = 0;
   block_state_ = kBlockInstall;
