@@ -146,7 +146,7 @@ bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
   ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings());
   DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
-  BlockUnpacker unpacker(installer, &display);
+  BlockUnpacker unpacker(installer.unpack_parts(), &display);
   return unpacker.RunToEnd() == cmBlockEnd;
 }
 

@@ -305,7 +305,7 @@ PassEnd InstallationRun::CarryOut() {
       ShowOverallPanel(*installer_.prompts, installer_.messages, installer_.run);
     }
     DeleteListedFiles(installer_.dos, installer_.block);
-    RunBlockData(installer_, aborted_);
+    RunBlockData(installer_.unpack_parts(), aborted_);
   }
   if (aborted_) return PassEnd::kToEnd;
   // A list file or an external program counts only from a block that is installed.

@@ -3,6 +3,7 @@
 // down to whatever needs it. Each test builds a fresh one.
 
 #include "engine/run_state.h"
+#include "engine/unpack_parts.h"
 #include "package/block_header.h"
 #include "package/package_header.h"
 #include "package/package_reader.h"
@@ -37,6 +38,8 @@ struct Installer {
   const BlockLog* block_log() const { return run.block_log ? &*run.block_log : nullptr; }
   // What a change on the system works with.
   SystemChange change() { return {dos, messages, prompts}; }
+  // What the unpacking of the current block works with.
+  UnpackParts unpack_parts() { return {reader, block, run, package, change()}; }
   // What reading a block header reaches beyond the block state.
   BlockHeaderSurroundings BlockSurroundings() {
     return {package, messages.block_texts, startup, startup.external_command,

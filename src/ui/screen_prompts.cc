@@ -63,7 +63,7 @@ void ScreenPrompts::HideWaitNotice() {
 }
 
 bool ScreenPrompts::RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) {
-  const BlockHeader& block = unpacker.installer().block;
+  const BlockHeader& block = unpacker.block();
   UnpackDialog dialog(ui_, unpacker, block.block_title.str(), block.target_dir.str(), top_row);
   ending = ui_.app.ExecView(dialog);
   return true;

@@ -6,7 +6,7 @@
 //
 //   UnpackFixture fixture;
 //   fixture.Open(model);
-//   BlockUnpacker unpacker(fixture.installer, &display);
+//   BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
 //   unpacker.RunToEnd();
 //   EXPECT_EQ(fixture.Installed("PROG/README.TXT"), "Hello");
 

@@ -42,7 +42,7 @@ struct UnpackRun {
       DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
       ShowOverallPanel(*installer.prompts, installer.messages, installer.run);
-      RunBlockData(installer, aborted);
+      RunBlockData(installer.unpack_parts(), aborted);
       installer.prompts->MessageBox("", "Hotovo", mbOK);
       return RunEnding::kQuit;
     };

@@ -94,7 +94,7 @@ class Extractor : public PackageVisitor {
     EnsureDirectory(installer.change(), target_dir, /*quiet=*/true, /*offer_retry=*/false);
     installer.block.target_dir = target_dir;
     installer.block.additional_files.reset();
-    BlockUnpacker unpacker(installer, &display_);
+    BlockUnpacker unpacker(installer.unpack_parts(), &display_);
     return unpacker.RunToEnd() == cmBlockEnd;
   }
 
