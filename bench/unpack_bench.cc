@@ -143,7 +143,7 @@ bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
   startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
   ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
   ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
-  ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings());
+  ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings());
   DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
   BlockUnpacker unpacker(installer.unpack_parts(), &display);

@@ -181,7 +181,7 @@ PassEnd InstallationRun::PassOverBlock() {
     }
   }
   FreeBlockData(installer_.block, installer_.messages.block_texts);
-  if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.BlockSurroundings())) {
+  if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
     aborted_ = true;
     return PassEnd::kToEnd;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The one installer context: every piece of process-wide state, grouped by owner, passed
-// down to whatever needs it. Each test builds a fresh one.
+// Every piece of process-wide state, grouped by owner, in one place: the program and the
+// installation run hold it; whatever they call gets only the pieces it uses, as the
+// accessors below hand them out. Each test builds a fresh one.
 
 #include "engine/run_state.h"
 #include "engine/unpack_parts.h"
@@ -41,7 +42,7 @@ struct Installer {
   // What the unpacking of the current block works with.
   UnpackParts unpack_parts() { return {reader, block, run, package, change()}; }
   // What reading a block header reaches beyond the block state.
-  BlockHeaderSurroundings BlockSurroundings() {
+  BlockHeaderSurroundings block_surroundings() {
     return {package, messages.block_texts, startup, startup.external_command,
             block_log(), run.default_drive};
   }

@@ -38,7 +38,7 @@ class CatalogueBlocksTest : public PackageFixture, public ::testing::Test {
 TEST_F(CatalogueBlocksTest, JumpsToALaterVolumeAndReadsTheBlockThere) {
   EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[2]), CatalogueBlock::kPositioned);
   EXPECT_EQ(installer.startup.volume.volume_no, 3);
-  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(installer.block.block_name.str(), "C");
   EXPECT_TRUE(prompts.boxes.empty());  // the volume was there: nobody was asked
 }
@@ -78,7 +78,7 @@ TEST_F(CatalogueBlocksTest, AnEntryThatDoesNotMatchThePackageIsAWrongBlockMark) 
   CatalogueEntry inside = catalogue.entries[1];
   inside.position += 1;
   ASSERT_EQ(LocateCatalogueBlock(installer.reader, installer.block, inside), CatalogueBlock::kPositioned);
-  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
 }
 
 TEST_F(CatalogueBlocksTest, TheDisketteRefused) {

@@ -58,7 +58,7 @@ TEST_F(WrittenPackageTest, EveryBlockIsFoundAcrossVolumesWithoutPrompts) {
   do {
     installer.run.more_blocks = false;
     FreeBlockData(installer.block, installer.messages.block_texts);
-    ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+    ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
     names.push_back(installer.block.block_name.str());
     ASSERT_TRUE(SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks));
   } while (installer.run.more_blocks);

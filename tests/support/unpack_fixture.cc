@@ -29,7 +29,7 @@ void UnpackFixture::Open(const PackageModel& model) {
 
 void UnpackFixture::ReadBlock() {
   FreeBlockData(installer.block, installer.messages.block_texts);
-  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
 }

@@ -59,7 +59,7 @@ TEST(ScreenPromptsTest, DiskettePromptsWhileABlockIsSkipped) {
   shell.StartUp();
   bool skipped = true;
   shell.RunApp([&](Installer& installer) {
-    EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+    EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
     skipped = SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     return RunEnding::kStay;
   });

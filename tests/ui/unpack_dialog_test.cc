@@ -38,7 +38,7 @@ struct UnpackRun {
   bool aborted = false;
   InstallationRunner Runner() {
     return [this](Installer& installer) {
-      EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.BlockSurroundings()));
+      EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
       DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
       ShowOverallPanel(*installer.prompts, installer.messages, installer.run);

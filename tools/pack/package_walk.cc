@@ -130,7 +130,7 @@ class Walker {
     SetContext("block " + std::to_string(number) + " header", place);
     ForgetCarriedValues();
     FreeBlockData(installer_.block, installer_.messages.block_texts);
-    if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.BlockSurroundings())) {
+    if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
       Fail(place, state_.package_file.is_open() ? "no block mark (FE 20 FE 20) where the block begins"
                                                 : MissingVolume());
       return BlockOutcome::kDamaged;
