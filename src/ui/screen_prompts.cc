@@ -9,7 +9,6 @@
 #include "ui/message_box.h"
 #include "ui/overall_panel.h"
 #include "ui/unpack_dialog.h"
-#include "engine/installer.h"
 #include "ui/overview_dialog.h"
 
 namespace korvant {
