@@ -35,7 +35,7 @@
 #include "codec/lzhuf_decoder.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {
@@ -141,12 +141,12 @@ bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
   StartupState& startup = installer.startup;
   startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
   startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
-  ReadPackageHead(installer);
-  ReadPackageHeadTail(installer);
-  ReadBlockHeader(installer);
-  DeriveTargetDir(installer);
+  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
+  ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings());
+  DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
-  BlockUnpacker unpacker(installer, &display);
+  BlockUnpacker unpacker(installer.unpack_parts(), &display);
   return unpacker.RunToEnd() == cmBlockEnd;
 }
 

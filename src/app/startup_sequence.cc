@@ -8,7 +8,9 @@ namespace {
 
 // Constructs the application, runs its event loop until it ends, destroys it.
 void RunApplicationStep(Installer& installer, Screen& screen) {
-  InstallerApp app(screen, installer);
+  InstallerApp app(screen, installer, [&installer] {
+    LoadCataloguesAndHeaderTail(installer.reader, installer.startup, installer.package, installer.messages);
+  });
   app.Run();
 }
 
@@ -16,7 +18,8 @@ void RunApplicationStep(Installer& installer, Screen& screen) {
 
 int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer, program_path, args);
+  RunStartupBeforeApplication(installer.reader, installer.startup, installer.package, installer.messages,
+                              program_path, args);
   RunApplicationStep(installer, screen);
   return 0;
 }

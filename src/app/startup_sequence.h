@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 

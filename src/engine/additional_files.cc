@@ -8,7 +8,6 @@
 #include "engine/progress_texts.h"
 #include "package/command_stream.h"
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
 #include "system/target_directories.h"
 #include "text/strings.h"
 
@@ -32,18 +31,18 @@ bool SameFile(DosServices& dos, const std::string& a, const std::string& b) {
 
 uint16_t BlockUnpacker::CopyAdditional() {
   // A copy, because the list belongs to the block header.
-  StringList entries = *installer_.block.additional_files;
+  StringList entries = *parts_.block.additional_files;
   for (const NameItem& entry : entries) CopyOneAdditional(entry.str());
   return cmNextCommand;
 }
 
 void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
-  DosServices& dos = installer_.dos;
-  const Messages& messages = installer_.messages;
-  const std::string& target_dir = installer_.block.target_dir.str();
+  DosServices& dos = parts_.change.dos;
+  const Messages& messages = parts_.change.messages;
+  const std::string& target_dir = parts_.block.target_dir.str();
   std::string destination = CutTo(target_dir + "\\" + entry, kPathCapacity);
   auto report = [&] {
-    installer_.prompts->MessageBox(messages.Text(60), messages.Text(46, destination), kWarningFlags);
+    parts_.change.prompts->MessageBox(messages.Text(60), messages.Text(46, destination), kWarningFlags);
   };
   // An entry that ends with a backslash names no file; one that leads out of the target
   // directory is refused.
@@ -51,10 +50,10 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
 
   std::string name = entry;
   if (std::size_t last = entry.rfind('\\'); last != std::string::npos) {
-    if (last > 0) EnsureDirectory(installer_, target_dir + "\\" + entry.substr(0, last), /*quiet=*/true, /*offer_retry=*/false);
+    if (last > 0) EnsureDirectory(parts_.change, target_dir + "\\" + entry.substr(0, last), /*quiet=*/true, /*offer_retry=*/false);
     name = entry.substr(last + 1);
   }
-  std::string source_path = installer_.startup.volume.program_dir.str() + "\\" + CutTo(name, kSourceNameCapacity);
+  std::string source_path = parts_.reader.source.volume.program_dir.str() + "\\" + CutTo(name, kSourceNameCapacity);
   // Creating the destination would empty its own source.
   if (SameFile(dos, source_path, destination)) return report();
   DosFile source = dos.Open(source_path, OpenMode::kReadOnly);

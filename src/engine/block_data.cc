@@ -4,7 +4,6 @@
 
 #include "engine/block_unpacker.h"
 #include "package/package_input.h"
-#include "startup/installer.h"
 #include "text/text_buffer.h"
 
 namespace korvant {
@@ -14,16 +13,15 @@ constexpr uint8_t kTopRowWithoutBanner = 3;
 constexpr int kLowestTopRow = 8;
 
 // True when the stream holds nothing: the package ends here or FE 'E' follows.
-bool EmptyStream(Installer& installer) {
-  StartupState& state = installer.startup;
+bool EmptyStream(PackageSource& state, RunState& run) {
   if (RemainingInVolume(state) < 2) {
-    installer.run.more_blocks = false;
+    run.more_blocks = false;
     return true;
   }
   uint8_t pair[2];
   ReadPackageBytes(state, pair, 2);
   if (pair[0] == kCommandMarker && pair[1] == 'E') {
-    installer.run.more_blocks = true;
+    run.more_blocks = true;
     return true;
   }
   SeekPackage(state, -2);
@@ -32,18 +30,18 @@ bool EmptyStream(Installer& installer) {
 
 }  // namespace
 
-uint8_t UnpackDialogTopRow(const Installer& installer) {
-  const std::string& banner = installer.block.banner_text;
+uint8_t UnpackDialogTopRow(const BlockHeader& block) {
+  const std::string& banner = block.banner_text;
   if (banner.empty()) return kTopRowWithoutBanner;
   return static_cast<uint8_t>(std::min<int>(kLowestTopRow, LineCount(banner) + 1));
 }
 
-void RunBlockData(Installer& installer, bool& aborted) {
+void RunBlockData(const UnpackParts& parts, bool& aborted) {
   aborted = false;
-  if (!installer.block.additional_files && EmptyStream(installer)) return;
-  BlockUnpacker unpacker(installer);
+  if (!parts.block.additional_files && EmptyStream(parts.reader.source, parts.run)) return;
+  BlockUnpacker unpacker(parts);
   uint16_t ending = 0;
-  if (!installer.prompts->RunUnpackDialog(unpacker, UnpackDialogTopRow(installer), ending)) {
+  if (!parts.change.prompts->RunUnpackDialog(unpacker, UnpackDialogTopRow(parts.block), ending)) {
     ending = unpacker.RunToEnd();
   }
   // Only the stream's end goes on: the dialog's own cancel (Esc typed ahead, before the

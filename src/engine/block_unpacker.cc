@@ -4,16 +4,15 @@
 #include "codec/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
 #include "system/target_directories.h"
 
 namespace korvant {
 
-BlockUnpacker::BlockUnpacker(Installer& installer, UnpackDisplay* display)
-    : installer_(installer),
+BlockUnpacker::BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display)
+    : parts_(parts),
       display_(display),
       decoder_(std::make_unique<LzhufDecoder>()),
-      writer_(installer.dos, OutputWriter::BehindPays()),
+      writer_(parts.change.dos, OutputWriter::BehindPays()),
       pending_output_(writer_.SpareBuffer()),
       history_(EmptyHistory()),
       file_line_(EmptyFileLine()) {}
@@ -22,7 +21,7 @@ BlockUnpacker::BlockUnpacker(Installer& installer, UnpackDisplay* display)
 BlockUnpacker::~BlockUnpacker() = default;
 
 uint16_t BlockUnpacker::FirstCommand() const {
-  return installer_.block.additional_files ? cmCopyAdditional : cmNextCommand;
+  return parts_.block.additional_files ? cmCopyAdditional : cmNextCommand;
 }
 
 uint16_t BlockUnpacker::Carry(uint16_t command) {
@@ -80,7 +79,7 @@ bool BlockUnpacker::CatchUp() {
 }
 
 bool BlockUnpacker::CatchUpNearVolumeEnd(int64_t bytes) {
-  return RemainingInVolume(installer_.startup) > bytes || CatchUp();
+  return RemainingInVolume(parts_.reader.source) > bytes || CatchUp();
 }
 
 uint16_t BlockUnpacker::EndBlock(uint16_t ending) {
@@ -95,12 +94,12 @@ void BlockUnpacker::ReportFinishedFiles() {
 }
 
 uint16_t BlockUnpacker::NextCommand() {
-  BlockCommand command = ReadBlockCommand(installer_.startup);
+  BlockCommand command = ReadBlockCommand(parts_.reader.source);
   switch (command.kind) {
     case BlockCommandKind::kPackageEnd:
       return EndBlock(cmBlockEnd);  // MoreBlocks stays as the run set it
     case BlockCommandKind::kBlockEnd:
-      installer_.run.more_blocks = true;
+      parts_.run.more_blocks = true;
       return EndBlock(cmBlockEnd);
     case BlockCommandKind::kEnterSubdir:
       if (!CatchUp()) return cmAbortBlock;  // the directory is made by the DOS services
@@ -116,8 +115,8 @@ uint16_t BlockUnpacker::NextCommand() {
       break;
   }
   if (!CatchUp()) return cmAbortBlock;
-  const Messages& messages = installer_.messages;
-  installer_.prompts->MessageBox(messages.Text(11), messages.Text(44, std::to_string(command.code)), mbOK);
+  const Messages& messages = parts_.change.messages;
+  parts_.change.prompts->MessageBox(messages.Text(11), messages.Text(44, std::to_string(command.code)), mbOK);
   return cmAbortBlock;
 }
 
@@ -126,7 +125,7 @@ void BlockUnpacker::EnterSubdir(const std::string& name) {
   // A directory that would lie outside the target is not made; the files meant for it
   // are refused when they come.
   if (LeavesTargetDir(subdir_)) return;
-  EnsureDirectory(installer_, installer_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
+  EnsureDirectory(parts_.change, parts_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
 }
 
 void BlockUnpacker::ShowFileLine(std::string text) {

@@ -24,18 +24,18 @@
 #include "engine/output_writer.h"
 #include "engine/unpack_commands.h"
 #include "engine/unpack_display.h"
+#include "engine/unpack_parts.h"
 #include "package/command_stream.h"
 #include "text/counted_string.h"
 
 namespace korvant {
 
-struct Installer;
 class LzhufDecoder;
 
 class BlockUnpacker {
  public:
   // `display` is nullptr when nothing is shown: then the user is never asked to stop.
-  BlockUnpacker(Installer& installer, UnpackDisplay* display = nullptr);
+  BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display = nullptr);
   ~BlockUnpacker();
   BlockUnpacker(const BlockUnpacker&) = delete;
   BlockUnpacker& operator=(const BlockUnpacker&) = delete;
@@ -58,7 +58,7 @@ class BlockUnpacker {
   uint16_t FileData();
   uint16_t FileTrailer();
 
-  const Installer& installer() const { return installer_; }
+  const BlockHeader& block() const { return parts_.block; }
   const std::string& subdir() const { return subdir_.str(); }
   int32_t block_done() const { return block_done_; }
 
@@ -88,7 +88,7 @@ class BlockUnpacker {
   void ShowFileLine(std::string text);
   void CopyOneAdditional(const std::string& entry);
 
-  Installer& installer_;
+  UnpackParts parts_;
   UnpackDisplay* display_;
   std::unique_ptr<LzhufDecoder> decoder_;
 

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "package/block_header.h"
+#include "package/package_reader.h"
+
 namespace korvant {
 
 struct CatalogueEntry;
-struct Installer;
 
 enum class CatalogueBlock : uint8_t {
   kPositioned,   // the package stands at the entry's block header
@@ -18,9 +20,10 @@ enum class CatalogueBlock : uint8_t {
                  // where a block header could stand (the user has been told)
 };
 
-// Locates the entry's block. An entry whose volume lies before the open one, or whose
+// Locates the entry's block in the package of `reader`; for an entry not selected, `block`
+// takes its BlockName and TargetDir. An entry whose volume lies before the open one, or whose
 // position leaves no room for a block mark in its volume, does not match the package: it is
 // reported like a wrong block mark, so that nothing is installed from a wrong place.
-CatalogueBlock LocateCatalogueBlock(Installer& installer, const CatalogueEntry& entry);
+CatalogueBlock LocateCatalogueBlock(PackageReader& reader, BlockHeader& block, const CatalogueEntry& entry);
 
 }  // namespace korvant

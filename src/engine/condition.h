@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 
 namespace korvant {
 

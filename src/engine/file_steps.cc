@@ -11,7 +11,6 @@
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -23,7 +22,7 @@ constexpr int64_t kOverallPiece = 4096;
 constexpr int64_t kLongestPatchRecord = 2 + 4 + 2 + 65535;
 
 // A damaged item must not make the decoder write more than its stream can hold.
-void CheckItemLengths(StartupState& state, int32_t compressed_length, int32_t unpacked_length) {
+void CheckItemLengths(PackageSource& state, int32_t compressed_length, int32_t unpacked_length) {
   if (compressed_length < 0 || unpacked_length < 0 ||
       unpacked_length > kMostUnpackedPerStreamByte * static_cast<int64_t>(compressed_length)) {
     PackageReadError(state);
@@ -40,7 +39,7 @@ class BlockUnpacker::FileHooks : public DecodeHooks {
   std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override {
     if (Aborted()) return 0;
     // The next diskette is asked for only once the files stand as far as decoded.
-    if (RemainingInVolume(unpacker_.installer_.startup) <= static_cast<int64_t>(capacity)) {
+    if (RemainingInVolume(unpacker_.parts_.reader.source) <= static_cast<int64_t>(capacity)) {
       unpacker_.FlushOutput();
       unpacker_.writer_.Drain();
       if (Aborted()) return 0;
@@ -59,16 +58,16 @@ class BlockUnpacker::FileHooks : public DecodeHooks {
 };
 
 uint16_t BlockUnpacker::CannotCreate(const std::string& path) {
-  const Messages& messages = installer_.messages;
-  installer_.prompts->MessageBox(messages.Text(11), messages.Text(45, path), mbOK);
+  const Messages& messages = parts_.change.messages;
+  parts_.change.prompts->MessageBox(messages.Text(11), messages.Text(45, path), mbOK);
   return cmAbortBlock;
 }
 
 uint16_t BlockUnpacker::OpenFile() {
   std::string relative_name = RelativeFileName(subdir_, record_.name);
-  out_path_ = CutTo(installer_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
+  out_path_ = CutTo(parts_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
   selected_ = true;
-  if (installer_.block.file_selection) selected_ = MatchSelection(relative_name, *installer_.block.file_selection);
+  if (parts_.block.file_selection) selected_ = MatchSelection(relative_name, *parts_.block.file_selection);
   if (selected_) {
     if (LeavesTargetDir(relative_name)) {
       if (!CatchUp()) return cmAbortBlock;
@@ -92,21 +91,21 @@ void BlockUnpacker::ShowOpenedFile() {
 }
 
 uint16_t BlockUnpacker::FileData() {
-  StartupState& state = installer_.startup;
+  PackageSource& state = parts_.reader.source;
   delivered_ = 0;
   int32_t compressed_length = ReadPackageLong(state);
   CheckItemLengths(state, compressed_length, unpacked_length_);
-  int32_t& overall_done = installer_.run.overall_done;
+  int32_t& overall_done = parts_.run.overall_done;
   if (!selected_) {
     if (!CatchUpNearVolumeEnd(compressed_length)) return cmAbortBlock;
-    if (!SkipPackageBytes(installer_, compressed_length)) return EndBlock(cmAbortBlock);
+    if (!SkipPackageBytes(parts_.reader, compressed_length)) return EndBlock(cmAbortBlock);
     AddDoneBytes(block_done_, unpacked_length_);
     AddDoneBytes(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
     return cmFileTrailer;
   }
   AddDoneBytes(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
   pass_aborted_ = false;
-  PackageItemSource source(installer_, compressed_length);
+  PackageItemSource source(parts_.reader, compressed_length);
   FileHooks hooks(*this, source);
   decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
   FlushOutput();
@@ -131,7 +130,7 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
   pending_output_.insert(pending_output_.end(), data, data + count);
   delivered_ += size;
   AddDoneBytes(block_done_, size);
-  AddDoneBytes(installer_.run.overall_done, size);
+  AddDoneBytes(parts_.run.overall_done, size);
   if (display_ == nullptr) return;
   if (unpacked_length_ > 0) {
     auto percent = static_cast<int>(Percent(delivered_, unpacked_length_));
@@ -140,7 +139,7 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
       last_file_percent_ = percent;
     }
   }
-  int32_t block_total = installer_.block.block_total;
+  int32_t block_total = parts_.block.block_total;
   if (block_total > 0) {
     // A BlockTotal below what the block holds must not run the bar past its end.
     auto percent = static_cast<int>(std::min<int64_t>(Percent(static_cast<uint32_t>(block_done_), block_total), 100));
@@ -149,8 +148,8 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
       last_block_percent_ = percent;
     }
   }
-  if (installer_.package.overall_total > 0) {
-    UpdateOverallBar(installer_);
+  if (parts_.package.overall_total > 0) {
+    UpdateOverallBar(*parts_.change.prompts, parts_.run, parts_.package.overall_total);
     if (ConfirmAbort()) pass_aborted_ = true;
   }
 }
@@ -162,8 +161,8 @@ void BlockUnpacker::FlushOutput() {
 }
 
 bool BlockUnpacker::ConfirmAbort() {
-  const Messages& messages = installer_.messages;
-  UserPrompts& prompts = *installer_.prompts;
+  const Messages& messages = parts_.change.messages;
+  UserPrompts& prompts = *parts_.change.prompts;
   while (display_->AbortRequested()) {
     // Asked with the file as far as it was decoded; a failure of the writer goes first.
     FlushOutput();
@@ -181,14 +180,14 @@ bool BlockUnpacker::ConfirmAbort() {
 uint16_t BlockUnpacker::FileTrailer() {
   if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
-  PatchResult result = ReadPatchRecord(installer_, patch);
+  PatchResult result = ReadPatchRecord(parts_.reader, patch);
   if (result == PatchResult::kVolumeRefused) {
     if (selected_) writer_.CloseUnfinished();
     return EndBlock(cmAbortBlock);
   }
   if (!selected_) return cmNextCommand;
   if (result == PatchResult::kRead) {
-    if (patch.offset < 0) PackageReadError(installer_.startup);
+    if (patch.offset < 0) PackageReadError(parts_.reader.source);
     writer_.Patch(patch.offset, std::move(patch.bytes));
   }
   writer_.Finish(record_.date_time, record_.attributes, RelativeFileName(subdir_, record_.name));

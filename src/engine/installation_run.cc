@@ -7,7 +7,7 @@
 #include "engine/overview.h"
 #include "package/command_stream.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "system/config_files.h"
 #include "system/directory_list.h"
@@ -106,7 +106,7 @@ class InstallationRun {
 
 void InstallationRun::ResetRunValues() {
   installer_.run = RunState{};
-  FreeBlockData(installer_);
+  FreeBlockData(installer_.block, installer_.messages.block_texts);
   block_.dir_list_file.clear();
   block_.banner_text.clear();
   block_.output_file_data.clear();
@@ -146,7 +146,7 @@ RunEnding InstallationRun::Run() {
   if (!StartChecksPass()) return RunEnding::kQuit;
   catalogue_mode_ = !ScenarioMode() && installer_.startup.block_catalogue.has_value();
   // Declined, the overview leaves the user on the desktop.
-  if (catalogue_mode_ && !ShowOverview(installer_)) return RunEnding::kStay;
+  if (catalogue_mode_ && !ShowOverview(installer_.change(), installer_.startup, installer_.package, installer_.run)) return RunEnding::kStay;
   first_unpack_ = true;
   catalogue_index_ = 0;
   block_state_ = kBlockInstall;
@@ -180,13 +180,13 @@ PassEnd InstallationRun::PassOverBlock() {
         break;
     }
   }
-  FreeBlockData(installer_);
-  if (!ReadBlockHeader(installer_)) {
+  FreeBlockData(installer_.block, installer_.messages.block_texts);
+  if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
     aborted_ = true;
     return PassEnd::kToEnd;
   }
   if (CatalogueMode()) block_.target_dir = overview_dir_;  // the overview's directory wins
-  LoadHelpFile(installer_);
+  LoadHelpFile(installer_.reader, installer_.startup);
   prompts_.ShowBanner(block_.banner_text);
   const BlockLog& log = *installer_.run.block_log;
   cond_result_ = BlockApplies(block_state_, block_.block_flags, block_.block_flags2,
@@ -216,7 +216,7 @@ CatalogueBlock InstallationRun::LocateBlock() {
   const CatalogueEntry& entry = catalogue.entries[catalogue_index_];
   installer_.run.more_blocks = catalogue_index_ + 1u < catalogue.entries.size();
   overview_dir_ = TrimRight('\\', entry.dir);
-  return LocateCatalogueBlock(installer_, entry);
+  return LocateCatalogueBlock(installer_.reader, installer_.block, entry);
 }
 
 // The block's information screen before its directory is asked for, when the package
@@ -245,7 +245,7 @@ void InstallationRun::Decide() {
     installer_.run.default_drive = block_.target_dir.str()[0];
   }
   if (block_state_ == kBlockInstall &&
-      !CheckDiskSpace(installer_, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
+      !CheckDiskSpace(installer_.change(), installer_.startup.arguments, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
     block_state_ = kBlockNoSpace;
   }
 }
@@ -279,7 +279,7 @@ bool InstallationRun::DirectoryAccepted() {
   if (CatalogueMode() && block_.target_dir == overview_dir_) {
     dir_result_ = kDirGoOn;
   } else {
-    dir_result_ = EnsureDirectory(installer_, block_.target_dir.str(),
+    dir_result_ = EnsureDirectory(installer_.change(), block_.target_dir.str(),
                                   (block_.block_flags & kBlockNoExistQuestion) != 0,
                                   (block_.block_flags & kBlockContinuation) == 0);
   }
@@ -291,21 +291,21 @@ PassEnd InstallationRun::CarryOut() {
   RunState& run = installer_.run;
   const std::string& target_dir = block_.target_dir.str();
   if (!target_dir.empty() && (block_.block_flags & kBlockFinalDir) != 0) run.final_dir = target_dir;
-  if (!CheckUpgradeConditions(installer_, false)) {
+  if (!CheckUpgradeConditions(installer_.change(), installer_.block, false)) {
     aborted_ = true;
-  } else if (!CheckUpgradeConditions(installer_, true)) {
+  } else if (!CheckUpgradeConditions(installer_.change(), installer_.block, true)) {
     block_state_ = kBlockSkip;
     upgrade_skip_ = true;
     return PassEnd::kRecord;
   }
-  if (!aborted_ && !CheckConflictFiles(installer_)) aborted_ = true;
+  if (!aborted_ && !CheckConflictFiles(installer_.change(), installer_.block)) aborted_ = true;
   if (!aborted_) {
     if (first_unpack_) {
       first_unpack_ = false;
-      ShowOverallPanel(installer_);
+      ShowOverallPanel(*installer_.prompts, installer_.messages, installer_.run);
     }
-    DeleteListedFiles(installer_);
-    RunBlockData(installer_, aborted_);
+    DeleteListedFiles(installer_.dos, installer_.block);
+    RunBlockData(installer_.unpack_parts(), aborted_);
   }
   if (aborted_) return PassEnd::kToEnd;
   // A list file or an external program counts only from a block that is installed.
@@ -318,7 +318,7 @@ PassEnd InstallationRun::CarryOut() {
     state.external_command_dir = target_dir;
   }
   if ((block_.block_flags2 & kBlockTempDir) != 0) run.temp_dir = target_dir;
-  if (block_.files_value > 0) RaiseFilesSetting(installer_);
+  if (block_.files_value > 0) RaiseFilesSetting(installer_.change(), installer_.startup.platform_kind, installer_.block.files_value);
   if (!messages_.block_texts.block_done.empty() && (installer_.run.step_mode || !CatalogueMode()) &&
       !target_dir.empty() && !ScenarioMode()) {
     Notice(70, messages_.Text(71, target_dir));
@@ -331,15 +331,15 @@ PassEnd InstallationRun::AfterSkippedBlock() {
   if (!messages_.SwitchedOff(61) && !ScenarioMode() && cond_result_ == 0 && !upgrade_skip_) {
     Notice(60, messages_.Text(61));
   }
-  if (!CatalogueMode() && !SkipBlockData(installer_)) return PassEnd::kQuitAtOnce;
-  UpdateOverallBar(installer_);
+  if (!CatalogueMode() && !SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks)) return PassEnd::kQuitAtOnce;
+  UpdateOverallBar(*installer_.prompts, installer_.run, installer_.package.overall_total);
   return PassEnd::kRecord;
 }
 
 void InstallationRun::Record() {
   bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
   RecordBlock(*installer_.run.block_log, block_.block_name, block_.target_dir, installed);
-  if (installed && !WriteGeneratedFile(installer_)) aborted_ = true;
+  if (installed && !WriteGeneratedFile(installer_.change(), installer_.block, installer_.block_log(), installer_.run.last_generated_name)) aborted_ = true;
   if (CatalogueMode()) ++catalogue_index_;
 }
 
@@ -370,10 +370,10 @@ bool InstallationRun::Complete() const {
 
 void InstallationRun::FinalSteps() {
   RunState& run = installer_.run;
-  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_);
-  if (!run.final_dir.empty()) EnterFinalDirectory(installer_);
-  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_);
-  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_, run.temp_dir.str());
+  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_.change(), installer_.block.dir_list_file.str(), installer_.startup.dir_list_file_refused, installer_.block_log());
+  if (!run.final_dir.empty()) EnterFinalDirectory(installer_.change(), installer_.run.final_dir.str());
+  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_.change(), installer_.startup.external_command_dir.str(), installer_.startup.external_command.str());
+  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_.dos, run.temp_dir.str());
   if (!messages_.SwitchedOff(101)) Notice(100, messages_.Text(101));
 }
 

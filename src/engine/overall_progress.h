@@ -4,17 +4,19 @@
 
 #include <cstdint>
 
+#include "engine/run_state.h"
+#include "startup/messages.h"
+#include "startup/user_prompts.h"
+
 namespace korvant {
 
-struct Installer;
-
 // Shows the panel with its label and an empty bar; from now on UpdateOverallBar draws.
-void ShowOverallPanel(Installer& installer);
+void ShowOverallPanel(UserPrompts& prompts, const Messages& messages, RunState& run);
 
-// Draws the bar again when its percentage grew: OverallDone of OverallTotal plus 0.9 %, so
+// Draws the bar again when its percentage grew: OverallDone of `overall_total` plus 0.9 %, so
 // that a tenth of a percent shows as 1 % and 99.1 % as 100 %; at most 100. Nothing happens
 // before the panel exists or while OverallTotal is 0.
-void UpdateOverallBar(Installer& installer);
+void UpdateOverallBar(UserPrompts& prompts, RunState& run, int32_t overall_total);
 
 // Adds `count` bytes to a 32-bit counter of done bytes, wrapping around as the counter
 // does instead of overflowing.

@@ -2,7 +2,6 @@
 
 #include "engine/condition.h"
 #include "engine/overview_rows.h"
-#include "startup/installer.h"
 #include "system/disk_space.h"
 #include "system/target_directories.h"
 
@@ -15,9 +14,9 @@ constexpr uint8_t kSpaceMessage = 34;
 // Checks the free space once (on the drive of the first shown selected entry, for the whole
 // selection) and makes the directory of every selected entry. Returns the DirResult that
 // ended the check; `directory_made` tells whether any entry's directory was accepted.
-uint8_t ConfirmSelection(Installer& installer, bool& directory_made) {
-  BlockCatalogue& catalogue = *installer.startup.block_catalogue;
-  const bool space_check_on = !installer.messages.SwitchedOff(kSpaceMessage);
+uint8_t ConfirmSelection(const SystemChange& change, const StartupState& state, BlockCatalogue& catalogue,
+                         bool& directory_made) {
+  const bool space_check_on = !change.messages.SwitchedOff(kSpaceMessage);
   bool space_check_pending = true;
   uint8_t result = kDirGoOn;
   directory_made = false;
@@ -25,15 +24,15 @@ uint8_t ConfirmSelection(Installer& installer, bool& directory_made) {
     if (result != kDirGoOn) break;
     if (entry.value <= 0) continue;
     if (space_check_pending &&
-        BlockVisible(entry.flags, entry.flags2, installer.startup.platform_kind)) {
+        BlockVisible(entry.flags, entry.flags2, state.platform_kind)) {
       if (space_check_on &&
-          !CheckDiskSpace(installer, catalogue.selected_size / 1024 + 1, entry.dir.str(),
+          !CheckDiskSpace(change, state.arguments, catalogue.selected_size / 1024 + 1, entry.dir.str(),
                           kSpaceMessage)) {
         return kDirEnterAgain;
       }
       space_check_pending = false;
     }
-    result = EnsureDirectory(installer, entry.dir.str(), (entry.flags & kBlockNoExistQuestion) != 0,
+    result = EnsureDirectory(change, entry.dir.str(), (entry.flags & kBlockNoExistQuestion) != 0,
                              true);
     if (result == kDirGoOn) directory_made = true;
   }
@@ -42,35 +41,35 @@ uint8_t ConfirmSelection(Installer& installer, bool& directory_made) {
 
 }  // namespace
 
-bool ShowOverview(Installer& installer) {
-  installer.run.step_mode = false;
-  if (!installer.startup.block_catalogue) return false;
-  UserPrompts& prompts = *installer.prompts;
-  if ((installer.package.help_options & kHelpBeforeOverview) != 0 &&
-      prompts.ShowHelpText(installer.messages.Text(15)) == kHelpClosedByEsc) {
+bool ShowOverview(const SystemChange& change, StartupState& state, PackageHeader& package, RunState& run) {
+  run.step_mode = false;
+  if (!state.block_catalogue) return false;
+  UserPrompts& prompts = *change.prompts;
+  if ((package.help_options & kHelpBeforeOverview) != 0 &&
+      prompts.ShowHelpText(change.messages.Text(15)) == kHelpClosedByEsc) {
     return false;
   }
-  BlockCatalogue& catalogue = *installer.startup.block_catalogue;
-  const uint8_t platform_kind = installer.startup.platform_kind;
+  BlockCatalogue& catalogue = *state.block_catalogue;
+  const uint8_t platform_kind = state.platform_kind;
   if (ResetOverviewEntries(catalogue, platform_kind) > kMaxOverviewRows) {
-    installer.startup.block_catalogue.reset();
+    state.block_catalogue.reset();
     return false;
   }
   AssignOverviewRows(catalogue, platform_kind);
 
   uint8_t result = kDirEnd;
   bool directory_made = false;
-  installer.run.step_mode = prompts.RunOverview(installer, [&](uint16_t command) {
+  run.step_mode = prompts.RunOverview({catalogue, platform_kind, change.messages}, [&](uint16_t command) {
     if (command != cmOK) {
       result = kDirEnd;
       return true;
     }
-    result = ConfirmSelection(installer, directory_made);
+    result = ConfirmSelection(change, state, catalogue, directory_made);
     return result != kDirEnterAgain;
   });
   // Nothing selected: nothing to install, unless hidden entries are always installed.
   if (result == kDirGoOn && catalogue.hidden_fixed_size == 0 && !directory_made) result = kDirEnd;
-  installer.package.overall_total = catalogue.selected_size;
+  package.overall_total = catalogue.selected_size;
   return result == kDirGoOn;
 }
 

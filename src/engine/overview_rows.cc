@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/condition.h"
-#include "startup/installer.h"
 
 namespace korvant {
 namespace {
@@ -66,11 +65,10 @@ uint8_t AssignOverviewRows(BlockCatalogue& catalogue, uint8_t platform_kind) {
   return row == 0 ? 0 : 1;
 }
 
-void RecomputeOverview(Installer& installer, OverviewControls& controls, uint8_t row,
+void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls, uint8_t row,
                        uint8_t state, std::string_view directory, bool redraw) {
-  if (!installer.startup.block_catalogue) return;
-  BlockCatalogue& catalogue = *installer.startup.block_catalogue;
-  const uint8_t platform_kind = installer.startup.platform_kind;
+  BlockCatalogue& catalogue = overview.catalogue;
+  const uint8_t platform_kind = overview.platform_kind;
   catalogue.edited_row = 0;
   catalogue.selected_size = 0;
   bool previous_unselected = false;
@@ -116,7 +114,7 @@ void RecomputeOverview(Installer& installer, OverviewControls& controls, uint8_t
     if (!(entry.flags & kBlockDirFixed)) previous_dir = entry.dir.str();
     if (entry.value == 1) catalogue.selected_size = AddSize(catalogue.selected_size, entry.size);
   }
-  if (redraw) controls.SetTotalText(OverviewTotalText(installer.messages, catalogue.selected_size));
+  if (redraw) controls.SetTotalText(OverviewTotalText(overview.messages, catalogue.selected_size));
 }
 
 std::string OverviewSizeText(int32_t size) {

@@ -11,10 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "startup/overview_model.h"
+
 namespace korvant {
 
 struct BlockCatalogue;
-struct Installer;
 class Messages;
 
 // The most rows the overview shows; a catalogue with more shown entries gets no overview.
@@ -51,7 +52,7 @@ uint8_t AssignOverviewRows(BlockCatalogue& catalogue, uint8_t platform_kind);
 // selected or selected, 2 keeps its selection; a non-empty `directory` becomes its
 // directory. With `redraw`, rows are shown or hidden as their entries are selected or not
 // and the total line is rewritten. Clears EditedRow and recomputes SelectedSize.
-void RecomputeOverview(Installer& installer, OverviewControls& controls, uint8_t row,
+void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls, uint8_t row,
                        uint8_t state, std::string_view directory, bool redraw);
 
 // The size column of a row: size div 1024 right-aligned in 6 characters, then " kB".

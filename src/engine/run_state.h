@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 #include "text/counted_string.h"
 
 namespace korvant {

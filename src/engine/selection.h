@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 
 namespace korvant {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
+#include "package/package_header.h"
+#include "package/package_reader.h"
 #include "text/counted_string.h"
 
 namespace korvant {
-
-struct Installer;
 
 enum BlockFlagBits : uint8_t {
   kBlockDirFixed = 0x01,        // the directory cannot be changed
@@ -62,15 +62,35 @@ struct BlockHeader {
   HeaderNameList file_selection;
 };
 
+// The texts of the current block that replace messages while they are non-empty.
+struct BlockMessageTexts {
+  std::string block_done;  // replaces 71
+  std::string skip;        // replaces 61
+  std::string abort;       // replaces 102
+};
+
+// What a block header reads and writes outside the block state: the package header
+// (its version, HelpOptions), the texts that replace messages, the help source, the
+// external command of the run, and what a directory reference and DefaultDrive resolve
+// against.
+struct BlockHeaderSurroundings {
+  PackageHeader& package;
+  BlockMessageTexts& block_texts;
+  PackageHelp& help;
+  CountedString<80>& external_command;  // ExternalCommand, the first value of the run
+  const BlockLog* block_log = nullptr;  // the run's block log, once there is one
+  char default_drive = ' ';             // DefaultDrive, ' ' while none was chosen
+};
+
 // Reads one block header at the current position: true when it was read; false when the
 // next volume was refused or the block mark is wrong (after telling the user).
-bool ReadBlockHeader(Installer& installer);
+bool ReadBlockHeader(PackageReader& reader, BlockHeader& block, const BlockHeaderSurroundings& around);
 
 // Releases what belongs to one block only: the lists and the raw texts.
-void FreeBlockData(Installer& installer);
+void FreeBlockData(BlockHeader& block, BlockMessageTexts& block_texts);
 
-// Derives TargetDir from TargetDirSpec, a directory reference, the DefaultDrive and the
-// flags, in that order of precedence.
-void DeriveTargetDir(Installer& installer);
+// Derives TargetDir from TargetDirSpec, a directory reference into `block_log` (none: no
+// entry), `default_drive` and the flags, in that order of precedence.
+void DeriveTargetDir(BlockHeader& block, const BlockLog* block_log, char default_drive);
 
 }  // namespace korvant

@@ -4,7 +4,6 @@
 
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -18,14 +17,14 @@ uint32_t LittleEndian32(std::span<const uint8_t> bytes) {
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-bool AtVolumeEnd(StartupState& state) { return RemainingInVolume(state) <= 0; }
+bool AtVolumeEnd(PackageSource& source) { return RemainingInVolume(source) <= 0; }
 
 // A patch record's bytes may continue on the next volume, more than once if they must.
-bool ReadPatchBytes(Installer& installer, std::string& bytes) {
-  StartupState& state = installer.startup;
+bool ReadPatchBytes(PackageReader& reader, std::string& bytes) {
+  PackageSource& state = reader.source;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (AtVolumeEnd(state) && !InsertVolume(installer, state.volume.volume_no + 1)) return false;
+    if (AtVolumeEnd(state) && !InsertVolume(reader, state.volume.volume_no + 1)) return false;
     auto piece = static_cast<int32_t>(
         std::min<int64_t>(RemainingInVolume(state), static_cast<int64_t>(bytes.size() - done)));
     ReadPackageBytes(state, bytes.data() + done, piece);
@@ -46,7 +45,7 @@ FileRecord ParseFileRecord(std::span<const uint8_t, kFileRecordBytes> bytes) {
   return record;
 }
 
-BlockCommand ReadBlockCommand(StartupState& state) {
+BlockCommand ReadBlockCommand(PackageSource& state) {
   BlockCommand command;
   if (AtVolumeEnd(state)) return command;
   uint8_t pair[2];
@@ -79,8 +78,8 @@ BlockCommand ReadBlockCommand(StartupState& state) {
   return command;
 }
 
-PatchResult ReadPatchRecord(Installer& installer, PatchRecord& patch) {
-  StartupState& state = installer.startup;
+PatchResult ReadPatchRecord(PackageReader& reader, PatchRecord& patch) {
+  PackageSource& state = reader.source;
   if (AtVolumeEnd(state)) return PatchResult::kNone;
   uint8_t mark[2];
   ReadPackageBytes(state, mark, 2);
@@ -88,12 +87,12 @@ PatchResult ReadPatchRecord(Installer& installer, PatchRecord& patch) {
     SeekPackage(state, -2);
     return PatchResult::kNone;
   }
-  if (AtVolumeEnd(state) && !InsertVolume(installer, state.volume.volume_no + 1)) {
+  if (AtVolumeEnd(state) && !InsertVolume(reader, state.volume.volume_no + 1)) {
     return PatchResult::kVolumeRefused;
   }
   patch.offset = ReadPackageLong(state);
   patch.bytes.assign(ReadPackageWord(state), '\0');
-  if (!ReadPatchBytes(installer, patch.bytes)) return PatchResult::kVolumeRefused;
+  if (!ReadPatchBytes(reader, patch.bytes)) return PatchResult::kVolumeRefused;
   return PatchResult::kRead;
 }
 

@@ -10,12 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "package/package_reader.h"
 #include "text/counted_string.h"
 
 namespace korvant {
 
-struct Installer;
-struct StartupState;
 
 inline constexpr uint8_t kCommandMarker = 0xFE;
 inline constexpr std::size_t kFileRecordBytes = 22;
@@ -64,7 +63,7 @@ FileRecord ParseFileRecord(std::span<const uint8_t, kFileRecordBytes> bytes);
 
 // Reads the next command at the current position of the open volume, with the file record
 // of FE 'F' and the name of FE 'S'. At the end of the volume nothing is read.
-BlockCommand ReadBlockCommand(StartupState& state);
+BlockCommand ReadBlockCommand(PackageSource& source);
 
 enum class PatchResult : uint8_t {
   kNone,           // no patch record; the position is where it was
@@ -75,7 +74,7 @@ enum class PatchResult : uint8_t {
 // Reads the PatchRecord that may follow a file's compressed item. None is looked for at the
 // end of a volume; a record whose mark ends a volume, or whose bytes run past its end,
 // continues on the next one.
-PatchResult ReadPatchRecord(Installer& installer, PatchRecord& patch);
+PatchResult ReadPatchRecord(PackageReader& reader, PatchRecord& patch);
 
 // The current subdirectory after FE 'S' with `name`: the two joined with a backslash,
 // without leading backslashes, cut to 67 characters.

@@ -1,17 +1,16 @@
 #include "package/console_font.h"
 
 #include "package/package_header.h"
-#include "startup/installer.h"
 
 namespace korvant {
 
-void LoadConsoleFont(Installer& installer) {
+void LoadConsoleFont(PackageReader& reader, uint8_t& font_kind) {
   std::string font;
-  ReadPackedBlob(installer, font);
+  ReadPackedBlob(reader, font);
   // The font would go into the character generator when it has the right size and the
   // start-up found a 14- or 16-line text font. A host terminal has no character generator
   // (FontHeight is 0), so the texts are always shown as stored.
-  installer.messages.font_kind = 0;
+  font_kind = 0;
 }
 
 }  // namespace korvant

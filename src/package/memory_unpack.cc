@@ -6,20 +6,19 @@
 #include "codec/lzhuf_decoder.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
 
 namespace korvant {
 
-PackageItemSource::PackageItemSource(Installer& installer, int32_t compressed_length)
-    : installer_(installer), left_(compressed_length) {}
+PackageItemSource::PackageItemSource(PackageReader& reader, int32_t compressed_length)
+    : reader_(reader), left_(compressed_length) {}
 
 std::size_t PackageItemSource::Read(uint8_t* buffer, std::size_t capacity) {
   if (aborted_ || left_ <= 0) return 0;
-  StartupState& state = installer_.startup;
+  PackageSource& state = reader_.source;
   int64_t in_volume = RemainingInVolume(state);
   if (in_volume <= 0) {
     // The item continues on the next diskette.
-    if (!InsertVolume(installer_, state.volume.volume_no + 1)) {
+    if (!InsertVolume(reader_, state.volume.volume_no + 1)) {
       aborted_ = true;
       return 0;
     }
@@ -35,7 +34,7 @@ bool PackageItemSource::SkipRest() {
   if (aborted_ || left_ <= 0) return !aborted_;
   int32_t rest = left_;
   left_ = 0;
-  return SkipPackageBytes(installer_, rest);
+  return SkipPackageBytes(reader_, rest);
 }
 
 namespace {
@@ -56,12 +55,12 @@ class MemoryTargetHooks : public DecodeHooks {
 
 }  // namespace
 
-std::string UnpackToMemory(Installer& installer, int32_t unpacked_length) {
-  int32_t compressed_length = ReadPackageLong(installer.startup);
-  if (compressed_length < 0) PackageReadError(installer.startup);
+std::string UnpackToMemory(PackageReader& reader, int32_t unpacked_length) {
+  int32_t compressed_length = ReadPackageLong(reader.source);
+  if (compressed_length < 0) PackageReadError(reader.source);
   std::string target;
   target.reserve(static_cast<std::size_t>(std::max(unpacked_length, 0)));
-  PackageItemSource source(installer, compressed_length);
+  PackageItemSource source(reader, compressed_length);
   MemoryTargetHooks hooks(source, target);
   // The decoder's tables are large; one per pass keeps the stack small.
   auto decoder = std::make_unique<LzhufDecoder>();

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
-namespace korvant {
+#include "package/package_reader.h"
 
-struct Installer;
+namespace korvant {
 
 // The compressed bytes of one item, read from the package in pieces and continued on the
 // next volume when the item runs past the end of the open one.
 class PackageItemSource {
  public:
-  PackageItemSource(Installer& installer, int32_t compressed_length);
+  PackageItemSource(PackageReader& reader, int32_t compressed_length);
   // Reads up to `capacity` of the item's bytes; 0 when the item is used up or the user gave
   // up at the volume prompt.
   std::size_t Read(uint8_t* buffer, std::size_t capacity);
@@ -24,7 +24,7 @@ class PackageItemSource {
   bool aborted() const { return aborted_; }
 
  private:
-  Installer& installer_;
+  PackageReader& reader_;
   int32_t left_;
   bool aborted_ = false;
 };
@@ -32,6 +32,6 @@ class PackageItemSource {
 // Reads the item's compressed length and unpacks `unpacked_length` bytes, continuing on the
 // next volume when the item runs past the end of this one. When the user gives up at the
 // volume prompt, the bytes not unpacked stay zero.
-std::string UnpackToMemory(Installer& installer, int32_t unpacked_length);
+std::string UnpackToMemory(PackageReader& reader, int32_t unpacked_length);
 
 }  // namespace korvant

@@ -5,7 +5,6 @@
 #include "package/console_font.h"
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
-#include "startup/installer.h"
 
 namespace korvant {
 namespace {
@@ -25,9 +24,8 @@ bool PackageHeader::AtLeast310() const {
   return true;
 }
 
-void ReadPackageHead(Installer& installer) {
-  StartupState& state = installer.startup;
-  PackageHeader& header = installer.package;
+void ReadPackageHead(PackageReader& reader, PackageHeader& header, uint8_t& font_kind) {
+  PackageSource& state = reader.source;
   header.version = {' ', ' ', ' ', ' '};
   ReadPackageBytes(state, header.version.data(), 4);
   if (!header.FormatKnown()) {
@@ -35,59 +33,57 @@ void ReadPackageHead(Installer& installer) {
     return;
   }
   header.overall_total = ReadPackageLong(state);
-  installer.messages.font_kind = ReadPackageByte(state);
-  if (installer.messages.font_kind > 1) LoadConsoleFont(installer);
+  font_kind = ReadPackageByte(state);
+  if (font_kind > 1) LoadConsoleFont(reader, font_kind);
 }
 
-void ReadPackageHeadTail(Installer& installer) {
-  StartupState& state = installer.startup;
-  PackageHeader& header = installer.package;
+void ReadPackageHeadTail(PackageReader& reader, PackageHeader& header, PackageHelp& help,
+                         int32_t& picture_length_read) {
+  PackageSource& state = reader.source;
   if (!header.FormatKnown()) return;
   int32_t picture_length = ReadPackageLong(state);
-  state.background_picture_length = picture_length;
+  picture_length_read = picture_length;
   header.background_picture.clear();
   if (picture_length > 0) {
     SeekPackage(state, -4);
-    header.background_picture = UnpackToMemory(installer, kPictureBytes);
+    header.background_picture = UnpackToMemory(reader, kPictureBytes);
   }
-  ReadHelpSource(installer);
+  ReadHelpSource(reader, help);
   header.help_options = ReadPackageByte(state);
-  LoadHelpFile(installer);
+  LoadHelpFile(reader, help);
   header.auto_start = ReadPackageByte(state);
   SeekPackage(state, kReservedTailBytes);
 }
 
-void ReadHelpSource(Installer& installer) {
-  StartupState& state = installer.startup;
-  state.help_name = ReadCountedString(state, decltype(state.help_name)::kCapacity);
-  if (state.help_name.empty()) ReadPackedBlob(installer, state.help_text);
+void ReadHelpSource(PackageReader& reader, PackageHelp& help) {
+  help.help_name = ReadCountedString(reader.source, decltype(help.help_name)::kCapacity);
+  if (help.help_name.empty()) ReadPackedBlob(reader, help.help_text);
 }
 
-void LoadHelpFile(Installer& installer) {
-  StartupState& state = installer.startup;
-  if (state.help_name.empty()) return;
-  if (state.help_name == "^") {
-    state.help_text.clear();
+void LoadHelpFile(PackageReader& reader, PackageHelp& help) {
+  if (help.help_name.empty()) return;
+  if (help.help_name == "^") {
+    help.help_text.clear();
     return;
   }
-  DosFile file = installer.dos.Open(state.volume.program_dir.str() + "\\" + state.help_name.str(),
-                                    OpenMode::kReadOnly);
+  DosFile file = reader.dos.Open(reader.source.volume.program_dir.str() + "\\" + help.help_name.str(),
+                                 OpenMode::kReadOnly);
   if (!file.is_open()) return;
   int64_t size = file.Size();
   if (size < 0) {
-    state.help_text.clear();
+    help.help_text.clear();
     return;
   }
   std::string text(static_cast<std::size_t>(std::min(size, kHelpFileLimit)), '\0');
   int32_t read = file.Read(text.data(), static_cast<int32_t>(text.size()));
   if (read != static_cast<int32_t>(text.size())) text.clear();
-  state.help_text = std::move(text);
+  help.help_text = std::move(text);
 }
 
-void ReadPackedBlob(Installer& installer, std::string& buffer) {
-  uint16_t unpacked_size = ReadPackageWord(installer.startup);
+void ReadPackedBlob(PackageReader& reader, std::string& buffer) {
+  uint16_t unpacked_size = ReadPackageWord(reader.source);
   if (unpacked_size == 0) return;
-  buffer = UnpackToMemory(installer, unpacked_size);
+  buffer = UnpackToMemory(reader, unpacked_size);
 }
 
 }  // namespace korvant

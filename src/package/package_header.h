@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korvant {
+#include "package/package_reader.h"
 
-struct Installer;
+namespace korvant {
 
 inline constexpr int kPictureBytes = 80 * 23 * 2;  // character and attribute per cell
 
@@ -26,21 +26,23 @@ struct PackageHeader {
 };
 
 // Reads the version, OverallTotal and FontKind, and loads the console font. A package whose
-// first byte is not "3" is closed after its four version bytes.
-void ReadPackageHead(Installer& installer);
+// first byte is not "3" is closed after its four version bytes, and `font_kind` stays.
+void ReadPackageHead(PackageReader& reader, PackageHeader& header, uint8_t& font_kind);
 
-// Reads the picture, the help source, HelpOptions, AutoStart and the reserved bytes.
-void ReadPackageHeadTail(Installer& installer);
+// Reads the picture (its stored length into `picture_length`), the help source, HelpOptions,
+// AutoStart and the reserved bytes.
+void ReadPackageHeadTail(PackageReader& reader, PackageHeader& header, PackageHelp& help,
+                         int32_t& picture_length);
 
 // Reads HelpName and, when it is empty, the help blob into HelpText.
-void ReadHelpSource(Installer& installer);
+void ReadHelpSource(PackageReader& reader, PackageHelp& help);
 
 // Applies a non-empty HelpName: "^" removes the help text, any other name loads the file
 // ProgramDir\HelpName (at most its first 32000 bytes).
-void LoadHelpFile(Installer& installer);
+void LoadHelpFile(PackageReader& reader, PackageHelp& help);
 
 // A packed blob: a word n and, when n is not 0, a compressed item unpacking to n bytes.
 // n = 0 leaves `buffer` as it was.
-void ReadPackedBlob(Installer& installer, std::string& buffer);
+void ReadPackedBlob(PackageReader& reader, std::string& buffer);
 
 }  // namespace korvant

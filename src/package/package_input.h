@@ -5,27 +5,27 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/startup_state.h"
+#include "package/package_source.h"
 
 namespace korvant {
 
 // Reads exactly `count` bytes or ends the process with run-time error 100.
-void ReadPackageBytes(StartupState& state, void* buffer, int32_t count);
-uint8_t ReadPackageByte(StartupState& state);
-uint16_t ReadPackageWord(StartupState& state);
-int32_t ReadPackageLong(StartupState& state);
+void ReadPackageBytes(PackageSource& source, void* buffer, int32_t count);
+uint8_t ReadPackageByte(PackageSource& source);
+uint16_t ReadPackageWord(PackageSource& source);
+int32_t ReadPackageLong(PackageSource& source);
 
 // A length byte and that many bytes, cut to `capacity`; empty when the package cannot
 // supply them (reading goes on).
-std::string ReadCountedString(StartupState& state, std::size_t capacity);
+std::string ReadCountedString(PackageSource& source, std::size_t capacity);
 
 // Moves the position by `delta` bytes (strict).
-void SeekPackage(StartupState& state, int64_t delta);
+void SeekPackage(PackageSource& source, int64_t delta);
 
 // Bytes left in the open volume after the current position (strict).
-int64_t RemainingInVolume(StartupState& state);
+int64_t RemainingInVolume(PackageSource& source);
 
 // The run-time error for a failed read of the package.
-[[noreturn]] void PackageReadError(StartupState& state);
+[[noreturn]] void PackageReadError(PackageSource& source);
 
 }  // namespace korvant

@@ -3,104 +3,88 @@
 #include "package/command_stream.h"
 #include "package/package_input.h"
 #include "dos/fatal_error.h"
-#include "startup/command_line.h"
-#include "startup/installer.h"
 
 namespace korvant {
 namespace {
 
-constexpr int kBeepHz = 700;
-constexpr int kInsertBeepMs = 500;
-constexpr int kWrongDiskBeepMs = 300;
-
-bool AtVolumeEnd(StartupState& state) { return RemainingInVolume(state) <= 0; }
+bool AtVolumeEnd(PackageSource& source) { return RemainingInVolume(source) <= 0; }
 
 // Shows the wait notice for as long as it lives.
 class WaitNotice {
  public:
-  explicit WaitNotice(Installer& installer) : prompts_(*installer.prompts) {
-    prompts_.ShowWaitNotice(installer.messages.Text(62));
-  }
+  explicit WaitNotice(PackagePrompts& prompts) : prompts_(prompts) { prompts_.ShowWaitNotice(); }
   ~WaitNotice() { prompts_.HideWaitNotice(); }
   WaitNotice(const WaitNotice&) = delete;
   WaitNotice& operator=(const WaitNotice&) = delete;
 
  private:
-  UserPrompts& prompts_;
+  PackagePrompts& prompts_;
 };
 
-bool NavigationError(Installer& installer) {
-  installer.prompts->MessageBox(installer.messages.Text(11), installer.messages.Text(63), mbOK);
+bool NavigationError(PackagePrompts& prompts) {
+  prompts.ReportDamagedStream();
   return false;
 }
 
 }  // namespace
 
-bool InsertVolume(Installer& installer, uint8_t n) {
-  StartupState& state = installer.startup;
+bool InsertVolume(PackageReader& reader, uint8_t n) {
+  PackageSource& source = reader.source;
   // Volume numbers are 8-bit: after the 255th there is none, and counting on would start
   // again at the first (a walk over empty volume files could then go round for ever).
   if (n == 0) return false;
-  if (state.package_file.is_open() && !state.package_file.Close()) {
-    ThrowFatal(kRtDiskRead, "cannot close", VolumePath(state.volume));
+  if (source.package_file.is_open() && !source.package_file.Close()) {
+    ThrowFatal(kRtDiskRead, "cannot close", VolumePath(source.volume));
   }
-  LeaveFirstVolume(state.volume);
-  state.volume.volume_no = n;
-  std::string path = VolumePath(state.volume);
-  std::string number = std::to_string(n);
-  if (OpenPackageVolume(state, installer.dos, path)) return true;
-  UserPrompts& prompts = *installer.prompts;
-  const Messages& messages = installer.messages;
+  LeaveFirstVolume(source.volume);
+  source.volume.volume_no = n;
+  std::string path = VolumePath(source.volume);
+  if (OpenPackageVolume(source, reader.dos, path)) return true;
   while (true) {
-    prompts.Beep(kBeepHz, kInsertBeepMs);
-    prompts.MessageBox("", messages.Text(50, number), mbOK);
-    if (OpenPackageVolume(state, installer.dos, path)) return true;
-    prompts.Beep(kBeepHz, kWrongDiskBeepMs);
-    if (prompts.MessageBox(messages.Text(51), messages.Text(52, number), mbRetry | mbCancel) == cmCancel) {
-      return false;
-    }
+    reader.prompts.AskForDiskette(n);
+    if (OpenPackageVolume(source, reader.dos, path)) return true;
+    if (!reader.prompts.RetryDiskette(n)) return false;
   }
 }
 
-bool SkipPackageBytes(Installer& installer, int32_t count) {
-  StartupState& state = installer.startup;
-  if (count < 0) PackageReadError(state);  // a damaged length must not walk backwards
-  int64_t remaining = RemainingInVolume(state);
+bool SkipPackageBytes(PackageReader& reader, int32_t count) {
+  PackageSource& source = reader.source;
+  if (count < 0) PackageReadError(source);  // a damaged length must not walk backwards
+  int64_t remaining = RemainingInVolume(source);
   int64_t rest = count;
   if (rest > remaining) {
     rest -= remaining;
-    if (!InsertVolume(installer, state.volume.volume_no + 1)) return false;
+    if (!InsertVolume(reader, source.volume.volume_no + 1)) return false;
   }
-  SeekPackage(state, rest);
+  SeekPackage(source, rest);
   return true;
 }
 
-bool SkipBlockData(Installer& installer) {
-  StartupState& state = installer.startup;
+bool SkipBlockData(PackageReader& reader, int32_t block_total, int32_t& overall_done, bool& more_blocks) {
+  PackageSource& source = reader.source;
   // A 32-bit count that wraps: a damaged BlockTotal must not overflow it.
-  installer.run.overall_done = static_cast<int32_t>(static_cast<uint32_t>(installer.run.overall_done) +
-                                                    static_cast<uint32_t>(installer.block.block_total));
-  WaitNotice notice(installer);
+  overall_done = static_cast<int32_t>(static_cast<uint32_t>(overall_done) + static_cast<uint32_t>(block_total));
+  WaitNotice notice(reader.prompts);
   while (true) {
-    BlockCommand command = ReadBlockCommand(state);
+    BlockCommand command = ReadBlockCommand(source);
     switch (command.kind) {
       case BlockCommandKind::kPackageEnd:
         return true;  // MoreBlocks stays as the run set it
       case BlockCommandKind::kDamaged:
-        return NavigationError(installer);
+        return NavigationError(reader.prompts);
       case BlockCommandKind::kBlockEnd:
-        installer.run.more_blocks = true;
+        more_blocks = true;
         return true;
       case BlockCommandKind::kEnterSubdir:
       case BlockCommandKind::kLeaveSubdir:
         break;
       case BlockCommandKind::kFile: {
-        int32_t compressed_length = ReadPackageLong(state);
-        if (compressed_length < 0) return NavigationError(installer);
-        if (!SkipPackageBytes(installer, compressed_length)) return false;
-        if (AtVolumeEnd(state)) return true;  // the end of the package
+        int32_t compressed_length = ReadPackageLong(source);
+        if (compressed_length < 0) return NavigationError(reader.prompts);
+        if (!SkipPackageBytes(reader, compressed_length)) return false;
+        if (AtVolumeEnd(source)) return true;  // the end of the package
         PatchRecord patch;
-        if (ReadPatchRecord(installer, patch) == PatchResult::kVolumeRefused) return false;
+        if (ReadPatchRecord(reader, patch) == PatchResult::kVolumeRefused) return false;
         break;
       }
     }

@@ -3,21 +3,22 @@
 
 #include <cstdint>
 
-namespace korvant {
+#include "package/package_reader.h"
 
-struct Installer;
+namespace korvant {
 
 // Closes the open volume, makes `n` the current one and opens its file, asking for the
 // diskette as long as needed. False when the user gave up.
-bool InsertVolume(Installer& installer, uint8_t n);
+bool InsertVolume(PackageReader& reader, uint8_t n);
 
 // Moves forward by `count` bytes, continuing once on the next volume. False when the next
 // volume was refused.
-bool SkipPackageBytes(Installer& installer, int32_t count);
+bool SkipPackageBytes(PackageReader& reader, int32_t count);
 
-// Walks over the command stream of the current block without writing anything; sets
-// MoreBlocks when another block follows. False when the stream is damaged or a volume was
-// refused.
-bool SkipBlockData(Installer& installer);
+// Walks over the command stream of the current block without writing anything, counting
+// its `block_total` into `overall_done` (wrapping at 32 bits); sets `more_blocks` when
+// another block follows and leaves it alone at the end of the package. False when the
+// stream is damaged or a volume was refused.
+bool SkipBlockData(PackageReader& reader, int32_t block_total, int32_t& overall_done, bool& more_blocks);
 
 }  // namespace korvant

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 #include "text/counted_string.h"
 
 namespace korvant {

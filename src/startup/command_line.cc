@@ -12,11 +12,6 @@ uint8_t PlatformKindOf(uint8_t major, uint8_t minor) {
   return kPlatformOtherDos;
 }
 
-bool OpenPackageVolume(StartupState& state, DosServices& dos, std::string_view path) {
-  state.package_file = dos.Open(path, OpenMode::kReadOnly);
-  return state.package_file.is_open();
-}
-
 std::string ReadBoundPackageName(DosServices& dos, std::string_view program_path) {
   DosFile program = dos.Open(program_path, OpenMode::kReadOnly);
   if (!program.is_open()) ThrowFatal(dos.LastError(), "cannot open the program file", std::string(program_path));

@@ -13,9 +13,6 @@ namespace korvant {
 // PlatformKind of a DOS version: 2 for 5.50, 1 for any 7.x, 3 for exactly 8.00, else 0.
 uint8_t PlatformKindOf(uint8_t major, uint8_t minor);
 
-// Opens the file read-only as the package file; true when DOS reported no error.
-bool OpenPackageVolume(StartupState& state, DosServices& dos, std::string_view path);
-
 // Takes the arguments apart ("/SCE:name", "/F", a package name), builds the package name
 // from them or from the program's name, and opens the first volume; failing that, opens the
 // package whose name is bound into the end of the program file. `program_path` is the

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "package/block_header.h"  // BlockMessageTexts
+
 namespace korvant {
 
 // What LookupMessage returns when the catalogue is not loaded or lacks the number.
@@ -21,13 +23,6 @@ struct CatalogEntry {
 struct MessageCatalog {
   bool loaded = false;
   std::vector<CatalogEntry> entries;  // numbers strictly increasing
-};
-
-// The texts of the current block that replace messages while they are non-empty.
-struct BlockMessageTexts {
-  std::string block_done;  // replaces 71
-  std::string skip;        // replaces 61
-  std::string abort;       // replaces 102
 };
 
 class Messages {

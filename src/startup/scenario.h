@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 #include "text/counted_string.h"
 
 namespace korvant {

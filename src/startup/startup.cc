@@ -2,15 +2,16 @@
 
 #include "package/package_header.h"
 #include "dos/platform_probe.h"
+#include "startup/block_catalogue.h"
 #include "startup/command_line.h"
+#include "startup/message_catalog.h"
 
 namespace korvant {
 namespace {
 
 // Reads the scenario named on the command line into the scenario index.
-void LoadScenarioStep(Installer& installer) {
-  StartupState& state = installer.startup;
-  LoadedScenario scenario = LoadScenario(installer.dos, state.volume.program_dir, state.scenario_name);
+void LoadScenarioStep(StartupState& state, DosServices& dos) {
+  LoadedScenario scenario = LoadScenario(dos, state.volume.program_dir, state.scenario_name);
   state.scenario_name = scenario.name;
   state.scenario_index = std::move(scenario.index);
   state.scenario_active = state.scenario_index.has_value();
@@ -29,21 +30,22 @@ void ProbeFontHeight(StartupState& state) {
   if (height == 14 || height == 16) state.font_height = height;
 }
 
-void RunStartupBeforeApplication(Installer& installer, std::string_view program_path,
+void RunStartupBeforeApplication(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages, std::string_view program_path,
                                  const std::vector<std::string>& args) {
-  StartupState& state = installer.startup;
-  state.platform_kind = ProbePlatform(installer.dos);
+  DosServices& dos = reader.dos;
+  state.platform_kind = ProbePlatform(dos);
   state.scenario_name.clear();
   state.help_text.clear();
   state.help_name.clear();
-  installer.messages.font_kind = 0;
+  messages.font_kind = 0;
   ProbeFontHeight(state);
   state.background_picture_length = 0;
   state.arguments = args;
-  ParseCommandLine(state, installer.dos, program_path, args);
-  LoadScenarioStep(installer);
+  ParseCommandLine(state, dos, program_path, args);
+  LoadScenarioStep(state, dos);
   if (state.package_open) {
-    ReadPackageHead(installer);
+    ReadPackageHead(reader, package, messages.font_kind);
   } else {
     state.help_text = BuiltInHelpNotice();
   }
@@ -51,6 +53,15 @@ void RunStartupBeforeApplication(Installer& installer, std::string_view program_
   state.dir_list_file_refused = false;
   state.external_command_dir.clear();
   state.external_command.clear();
+}
+
+void LoadCataloguesAndHeaderTail(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages) {
+  messages.catalog = MessageCatalog{};
+  if (!state.package_open) return;
+  messages.catalog = LoadMessageCatalog(reader.dos, state.volume.program_dir.str());
+  ReadPackageHeadTail(reader, package, state, state.background_picture_length);
+  if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(reader.dos, state);
 }
 
 }  // namespace korvant

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/installer.h"
+#include "dos/dos_services.h"
+#include "package/package_header.h"
+#include "package/package_reader.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
 
 namespace korvant {
 
@@ -17,8 +21,17 @@ uint8_t ProbePlatform(const DosServices& dos);
 void ProbeFontHeight(StartupState& state);
 
 // The start-up up to the application: platform, command line, package, scenario, the head
-// of the package header. A fatal run-time error leaves as a FatalError exception.
-void RunStartupBeforeApplication(Installer& installer, std::string_view program_path,
+// of the package header (into `package`, its FontKind into `messages`), read through
+// `reader`, whose source is `state`. A fatal run-time error leaves as a FatalError exception.
+void RunStartupBeforeApplication(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages, std::string_view program_path,
                                  const std::vector<std::string>& args);
+
+// The start-up's step once the application's prompts are in force and before its desktop is
+// built: with the package open, LoadMessageCatalog, ReadPackageHeadTail and, without a
+// scenario, LoadBlockCatalogue, in this order; otherwise the catalogue is marked not loaded
+// and nothing is read. A fatal read error leaves as a FatalError exception.
+void LoadCataloguesAndHeaderTail(PackageReader& reader, StartupState& state, PackageHeader& package,
+                                 Messages& messages);
 
 }  // namespace korvant

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_file.h"
+#include "package/package_source.h"
 #include "startup/block_catalogue.h"
 #include "startup/scenario.h"
-#include "startup/volume_path.h"
 #include "text/counted_string.h"
 
 namespace korvant {
@@ -21,18 +20,14 @@ enum PlatformKind : uint8_t {
   kPlatformDos8 = 3,       // Windows ME
 };
 
-struct StartupState {
+// The open package and its help are the parts the package readers take on their own.
+struct StartupState : PackageSource, PackageHelp {
   uint8_t platform_kind = kPlatformOtherDos;  // PlatformKind
   uint8_t font_height = 0;                    // FontHeight: 14, 16 or 0
   std::vector<std::string> arguments;         // the command line after the host options
-  VolumeNaming volume;  // ProgramDir, PackageBaseName, PackageExt, VolumeNo
-  bool package_open = false;                  // PackageOpen
-  DosFile package_file;                       // PackageFile, opened read-only
   CountedString<79> scenario_name;            // ScenarioName, upper case
   std::optional<ScenarioIndex> scenario_index;  // ScenarioIndex
   bool scenario_active = false;               // ScenarioActive
-  std::string help_text;                      // HelpText (16-bit size)
-  CountedString<79> help_name;                // HelpName
   std::optional<BlockCatalogue> block_catalogue;  // BlockCatalogue, for the overview
   int32_t background_picture_length = 0;      // BackgroundPicture length
   bool dir_list_file_resolved = false;        // DirListFileResolved

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "startup/startup_state.h"  // PlatformKind
+#include "system/system_change.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -15,16 +16,16 @@ constexpr std::size_t kBackupCapacity = 79;
 constexpr uint16_t kSystemIniLimit = 225;
 constexpr uint16_t kBoxFlags = mbOK | mbHelp;
 
-std::string DirFromComspec(const Installer& installer) {
-  std::string comspec = CutTo(installer.dos.GetEnv("COMSPEC"), kDirCapacity);
+std::string DirFromComspec(const SystemChange& change) {
+  std::string comspec = CutTo(change.dos.GetEnv("COMSPEC"), kDirCapacity);
   std::size_t at = UpperCase(comspec).find("COMMAND.COM");
   return at == std::string::npos ? std::string() : comspec.substr(0, at);
 }
 
 // Message 79: the file could not be written. Shown even with message 75 switched off.
-void ShowCannotChange(Installer& installer, const std::string& path) {
-  const Messages& messages = installer.messages;
-  installer.prompts->MessageBox(messages.Text(75), messages.Text(79, path), kBoxFlags);
+void ShowCannotChange(const SystemChange& change, const std::string& path) {
+  const Messages& messages = change.messages;
+  change.prompts->MessageBox(messages.Text(75), messages.Text(79, path), kBoxFlags);
 }
 
 // Reads the whole file through the scan.
@@ -44,12 +45,12 @@ ConfigScan ScanConfigFile(DosFile& file, ConfigKind kind, const std::string& pat
 // into place only when complete. A write error removes it and ends the program.
 class WorkFile {
  public:
-  WorkFile(Installer& installer, const ConfigLocation& location)
-      : installer_(installer), path_(location.SiblingName('0')) {}
+  WorkFile(const SystemChange& change, const ConfigLocation& location)
+      : change_(change), path_(location.SiblingName('0')) {}
 
   // False when the file cannot be created.
   bool Create() {
-    file_ = installer_.dos.Create(path_);
+    file_ = change_.dos.Create(path_);
     return file_.is_open();
   }
   void Write(const std::string& bytes) {
@@ -63,25 +64,25 @@ class WorkFile {
   }
   [[noreturn]] void Abandon(int code, const std::string& what, const std::string& file) {
     file_.Close();
-    installer_.dos.Delete(path_);
+    change_.dos.Delete(path_);
     ThrowFatal(code, what, file);
   }
   // Removes a finished file that is not wanted after all.
-  void Discard() { installer_.dos.Delete(path_); }
+  void Discard() { change_.dos.Delete(path_); }
   const std::string& path() const { return path_; }
 
  private:
-  Installer& installer_;
+  const SystemChange& change_;
   std::string path_;
   DosFile file_;
 };
 
 // Copies the configuration file into the work file, every line whole, with the edit made.
-void CopyWithEdit(Installer& installer, const ConfigLocation& location, const ConfigEdit& edit,
+void CopyWithEdit(const SystemChange& change, const ConfigLocation& location, const ConfigEdit& edit,
                   const std::string& key_line, WorkFile& work) {
   std::string path = location.Path();
-  DosFile source = installer.dos.Open(path, OpenMode::kReadOnly);
-  if (!source.is_open()) work.Abandon(installer.dos.LastError(), "cannot open", path);
+  DosFile source = change.dos.Open(path, OpenMode::kReadOnly);
+  if (!source.is_open()) work.Abandon(change.dos.LastError(), "cannot open", path);
   TextLineReader reader(source, std::string::npos);
   std::string line;
   for (uint32_t number = 1;; ++number) {
@@ -98,26 +99,26 @@ void CopyWithEdit(Installer& installer, const ConfigLocation& location, const Co
 }
 
 // Moves the file to the first free backup name and returns that name.
-std::optional<std::string> MoveToBackup(Installer& installer, const ConfigLocation& location) {
+std::optional<std::string> MoveToBackup(const SystemChange& change, const ConfigLocation& location) {
   for (char digit = '1'; digit <= kLastBackupDigit; ++digit) {
     std::string backup = location.SiblingName(digit);
-    if (installer.dos.Rename(location.Path(), backup)) return backup;
+    if (change.dos.Rename(location.Path(), backup)) return backup;
   }
   return std::nullopt;
 }
 
 // Puts the completed work file in the place of the configuration file.
-void MoveIntoPlace(Installer& installer, const WorkFile& work, const std::string& path) {
-  if (!installer.dos.Rename(work.path(), path)) {
-    ThrowFatal(installer.dos.LastError(), "cannot rename " + work.path() + " to", path);
+void MoveIntoPlace(const SystemChange& change, const WorkFile& work, const std::string& path) {
+  if (!change.dos.Rename(work.path(), path)) {
+    ThrowFatal(change.dos.LastError(), "cannot rename " + work.path() + " to", path);
   }
 }
 
-void CreateConfigFile(Installer& installer, const ConfigLocation& location, uint16_t required) {
+void CreateConfigFile(const SystemChange& change, const ConfigLocation& location, uint16_t required) {
   std::string path = location.Path();
-  WorkFile work(installer, location);
+  WorkFile work(change, location);
   if (!work.Create()) {
-    ShowCannotChange(installer, path);
+    ShowCannotChange(change, path);
     return;
   }
   if (location.kind == ConfigKind::kSystemIni) {
@@ -128,10 +129,10 @@ void CreateConfigFile(Installer& installer, const ConfigLocation& location, uint
     work.Write(KeyLine(location.kind, required));
   }
   work.Finish();
-  MoveIntoPlace(installer, work, path);
-  const Messages& messages = installer.messages;
+  MoveIntoPlace(change, work, path);
+  const Messages& messages = change.messages;
   if (!messages.SwitchedOff(75)) {
-    installer.prompts->MessageBox(messages.Text(75), messages.Text(78, path), kBoxFlags);
+    change.prompts->MessageBox(messages.Text(75), messages.Text(78, path), kBoxFlags);
   }
 }
 
@@ -143,46 +144,46 @@ std::string ConfigLocation::SiblingName(char last) const {
   return CutTo(name, kBackupCapacity);
 }
 
-ConfigLocation LocateConfigFile(const Installer& installer) {
-  switch (installer.startup.platform_kind) {
+ConfigLocation LocateConfigFile(const SystemChange& change, uint8_t platform_kind) {
+  switch (platform_kind) {
     case kPlatformWindowsNt:
-      return {DirFromComspec(installer), "CONFIG.NT", ConfigKind::kConfigSys};
+      return {DirFromComspec(change), "CONFIG.NT", ConfigKind::kConfigSys};
     case kPlatformDos8:
-      return {DirFromComspec(installer), "SYSTEM.INI", ConfigKind::kSystemIni};
+      return {DirFromComspec(change), "SYSTEM.INI", ConfigKind::kSystemIni};
     default:
       // Plain DOS and Windows 95/98 boot from C:, whatever drive booted this time.
       return {"C:\\", "CONFIG.SYS", ConfigKind::kConfigSys};
   }
 }
 
-void RaiseFilesSetting(Installer& installer) {
-  ConfigLocation location = LocateConfigFile(installer);
-  uint16_t& required = installer.block.files_value;
+void RaiseFilesSetting(const SystemChange& change, uint8_t platform_kind, uint16_t& files_value) {
+  ConfigLocation location = LocateConfigFile(change, platform_kind);
+  uint16_t& required = files_value;
   if (location.kind == ConfigKind::kSystemIni) required = std::min(required, kSystemIniLimit);
 
   std::string path = location.Path();
-  if (!installer.dos.GetAttributes(path)) {
-    CreateConfigFile(installer, location, required);
+  if (!change.dos.GetAttributes(path)) {
+    CreateConfigFile(change, location, required);
     return;
   }
   // A file that exists but cannot be read is never created anew over itself.
-  DosFile file = installer.dos.Open(path, OpenMode::kReadOnly);
+  DosFile file = change.dos.Open(path, OpenMode::kReadOnly);
   if (!file.is_open()) {
-    ShowCannotChange(installer, path);
+    ShowCannotChange(change, path);
     return;
   }
   ConfigScan scan = ScanConfigFile(file, location.kind, path);
   file.Close();
   if (std::optional<ConfigEdit> edit = DecideConfigEdit(location.kind, scan, required)) {
-    RewriteConfigFile(installer, location, *edit);
+    RewriteConfigFile(change, location, *edit, required, platform_kind);
   }
 }
 
-void RewriteConfigFile(Installer& installer, const ConfigLocation& location, const ConfigEdit& edit) {
-  const Messages& messages = installer.messages;
-  UserPrompts& prompts = *installer.prompts;
+void RewriteConfigFile(const SystemChange& change, const ConfigLocation& location, const ConfigEdit& edit,
+                       uint16_t required, uint8_t platform_kind) {
+  const Messages& messages = change.messages;
+  UserPrompts& prompts = *change.prompts;
   std::string path = location.Path();
-  uint16_t required = installer.block.files_value;
   bool talk = !messages.SwitchedOff(75);
   if (talk) {
     uint16_t question = location.kind == ConfigKind::kSystemIni ? 81 : 76;
@@ -194,22 +195,22 @@ void RewriteConfigFile(Installer& installer, const ConfigLocation& location, con
   // The changed copy is complete before the file is touched: a full disk or a crash never
   // leaves a half-written configuration file, and the file is never replaced without its
   // backup.
-  WorkFile work(installer, location);
+  WorkFile work(change, location);
   if (!work.Create()) {
-    ShowCannotChange(installer, path);
+    ShowCannotChange(change, path);
     return;
   }
-  CopyWithEdit(installer, location, edit, KeyLine(location.kind, required), work);
+  CopyWithEdit(change, location, edit, KeyLine(location.kind, required), work);
   work.Finish();
-  std::optional<std::string> backup = MoveToBackup(installer, location);
+  std::optional<std::string> backup = MoveToBackup(change, location);
   if (!backup) {
     work.Discard();
-    ShowCannotChange(installer, path);
+    ShowCannotChange(change, path);
     return;
   }
-  MoveIntoPlace(installer, work, path);
+  MoveIntoPlace(change, work, path);
   if (talk) {
-    uint16_t notice = installer.startup.platform_kind == kPlatformWindowsNt ? 80 : 77;
+    uint16_t notice = platform_kind == kPlatformWindowsNt ? 80 : 77;
     prompts.MessageBox(messages.Text(74, path), messages.Text(notice, *backup), kBoxFlags);
   }
 }

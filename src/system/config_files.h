@@ -7,9 +7,10 @@
 
 #include "system/config_scan.h"
 
+#include "system/system_change.h"
+
 namespace korvant {
 
-struct Installer;
 
 struct ConfigLocation {
   std::string dir;   // ends in a backslash unless empty (then the current directory)
@@ -25,18 +26,20 @@ struct ConfigLocation {
 inline constexpr char kLastBackupDigit = '9';
 
 // C:\CONFIG.SYS, or CONFIG.NT and SYSTEM.INI in the directory of COMSPEC's COMMAND.COM.
-ConfigLocation LocateConfigFile(const Installer& installer);
+ConfigLocation LocateConfigFile(const SystemChange& change, uint8_t platform_kind);
 
-// Makes the configuration file allow at least the block's FilesValue open files (SYSTEM.INI
-// at most 225, lowered in FilesValue itself). A missing file is created; an existing one
+// Makes the configuration file of the platform (PlatformKind) allow at least the block's
+// `files_value` open files (SYSTEM.INI at most 225, lowered in `files_value` itself). A missing file is created; an existing one
 // that needs a change is rewritten by RewriteConfigFile.
-void RaiseFilesSetting(Installer& installer);
+void RaiseFilesSetting(const SystemChange& change, uint8_t platform_kind, uint16_t& files_value);
 
 // Asks (unless message 75 is switched off), writes the changed copy beside the file, moves
 // the file to its first free backup name and the copy into its place, and tells where the
 // backup is. The file stays unchanged when the user declines, when the copy cannot be
-// created or when no backup name is free. An input/output error while copying ends the
+// created or when no backup name is free. `required` is the number of open files wanted;
+// the notice about the backup depends on the platform (PlatformKind). An input/output error while copying ends the
 // program with the file unchanged.
-void RewriteConfigFile(Installer& installer, const ConfigLocation& location, const ConfigEdit& edit);
+void RewriteConfigFile(const SystemChange& change, const ConfigLocation& location, const ConfigEdit& edit,
+                       uint16_t required, uint8_t platform_kind);
 
 }  // namespace korvant

@@ -3,25 +3,26 @@
 #include <optional>
 
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "system/system_change.h"
 
 namespace korvant {
 
 namespace {
 
-void ReportCannotOpen(Installer& installer, const std::string& path) {
-  const Messages& messages = installer.messages;
+void ReportCannotOpen(const SystemChange& change, const std::string& path) {
+  const Messages& messages = change.messages;
   if (!messages.SwitchedOff(99)) {
-    installer.prompts->MessageBox(messages.Text(103), messages.Text(99, path), mbOK | mbHelp);
+    change.prompts->MessageBox(messages.Text(103), messages.Text(99, path), mbOK | mbHelp);
   }
 }
 
 }  // namespace
 
-void WriteDirectoryList(Installer& installer) {
-  DosServices& dos = installer.dos;
-  const std::string& path = installer.block.dir_list_file.str();
-  if (installer.startup.dir_list_file_refused) return ReportCannotOpen(installer, path);
+void WriteDirectoryList(const SystemChange& change, const std::string& dir_list_file, bool refused,
+                        const BlockLog* block_log) {
+  DosServices& dos = change.dos;
+  const std::string& path = dir_list_file;
+  if (refused) return ReportCannotOpen(change, path);
   std::optional<uint8_t> attributes = dos.GetAttributes(path);
   bool read_only = attributes && (*attributes & kAttrReadOnly) &&
                    !(*attributes & (kAttrDirectory | kAttrVolumeLabel));
@@ -31,11 +32,11 @@ void WriteDirectoryList(Installer& installer) {
   if (!file.is_open()) {
     // The file keeps what it had, its attribute included.
     if (read_only) dos.SetAttributes(path, *attributes);
-    return ReportCannotOpen(installer, path);
+    return ReportCannotOpen(change, path);
   }
   std::string contents;
-  if (installer.run.block_log) {
-    for (const NamedEntry& entry : *installer.run.block_log) {
+  if (block_log) {
+    for (const NamedEntry& entry : *block_log) {
       if (entry.value >= 1) contents += entry.dir.str();
       contents += "\r\n";
     }

@@ -3,7 +3,7 @@
 #include "dos/program_exec.h"
 #include "dos/fatal_error.h"
 #include "dos/program_exit.h"
-#include "startup/installer.h"
+#include "system/system_change.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -40,19 +40,19 @@ ExternalCall BuildExternalCall(std::string_view command, std::string_view work_d
   return call;
 }
 
-void RunExternalProgram(Installer& installer) {
-  DosServices& dos = installer.dos;
+void RunExternalProgram(const SystemChange& change, std::string_view command_dir, std::string_view command) {
+  DosServices& dos = change.dos;
   char drive = dos.CurrentDrive();
   std::string dir = dos.CurrentDir();
-  std::string work_dir = installer.startup.external_command_dir.str();
+  std::string work_dir(command_dir);
   EnterDirectory(dos, work_dir);
 
-  ExternalCall call = BuildExternalCall(UpperCase(Trim(installer.startup.external_command.str())),
+  ExternalCall call = BuildExternalCall(UpperCase(Trim(command)),
                                         work_dir, dos.GetEnv("COMSPEC"));
-  installer.prompts->SuspendScreen();
+  change.prompts->SuspendScreen();
   int error = call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters)
                                    : ExecuteProgram(dos, call.program, call.parameters);
-  installer.prompts->ResumeScreen();
+  change.prompts->ResumeScreen();
 
   // The installer goes on in the directory it was in before the call.
   dos.SelectDrive(drive);

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "system/system_change.h"
+
 namespace korvant {
 
-struct Installer;
 
 // The program and its command tail built from a block's command text.
 struct ExternalCall {
@@ -22,10 +23,10 @@ struct ExternalCall {
 ExternalCall BuildExternalCall(std::string_view command, std::string_view work_dir,
                                std::string_view comspec);
 
-// Runs ExternalCommand in ExternalCommandDir with the screen handed over to it, then comes
+// Runs `command` (ExternalCommand) in `work_dir` (ExternalCommandDir) with the screen handed over to it, then comes
 // back to the current directory it found. When the program cannot be started the installer
 // ends: a ProgramExit with the DOS error code and "chyba cislo N pri volani externiho
 // programu". A working directory that cannot be entered is a fatal error.
-void RunExternalProgram(Installer& installer);
+void RunExternalProgram(const SystemChange& change, std::string_view work_dir, std::string_view command);
 
 }  // namespace korvant

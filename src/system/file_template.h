@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 
 namespace korvant {
 

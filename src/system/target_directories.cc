@@ -2,7 +2,7 @@
 
 #include "package/command_stream.h"
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "system/system_change.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::size_t kFilePathCapacity = 79;
 
-uint8_t AskAboutExisting(Installer& installer, const std::string& directory, bool offer_retry) {
-  const Messages& messages = installer.messages;
+uint8_t AskAboutExisting(const SystemChange& change, const std::string& directory, bool offer_retry) {
+  const Messages& messages = change.messages;
   uint16_t answer = offer_retry
-      ? installer.prompts->MessageBox(messages.Text(30), messages.Text(31, directory),
+      ? change.prompts->MessageBox(messages.Text(30), messages.Text(31, directory),
                                       mbRetry | mbCancel | mbOK)
-      : installer.prompts->MessageBox(messages.Text(30), messages.Text(29, directory),
+      : change.prompts->MessageBox(messages.Text(30), messages.Text(29, directory),
                                       mbCancel | mbOK);
   if (answer == cmRetry) return kDirEnterAgain;
   if (answer == cmCancel) return kDirEnd;
@@ -23,24 +23,24 @@ uint8_t AskAboutExisting(Installer& installer, const std::string& directory, boo
 }
 
 // Messages 32 (a file in the way) and 33 (a path that cannot be made): enter again or end.
-uint8_t ReportUnusable(Installer& installer, uint16_t message, const std::string& prefix) {
-  const Messages& messages = installer.messages;
-  uint16_t answer = installer.prompts->MessageBox(messages.Text(11), messages.Text(message, prefix),
+uint8_t ReportUnusable(const SystemChange& change, uint16_t message, const std::string& prefix) {
+  const Messages& messages = change.messages;
+  uint16_t answer = change.prompts->MessageBox(messages.Text(11), messages.Text(message, prefix),
                                                   mbRetry | mbCancel);
   return answer == cmRetry ? kDirEnterAgain : kDirEnd;
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-bool IsDriveRoot(Installer& installer, std::string_view directory) {
+bool IsDriveRoot(DosServices& dos, std::string_view directory) {
   std::string trimmed = TrimRight('\\', directory);
   if (trimmed.empty() || (trimmed.size() == 2 && trimmed[1] == ':')) return true;
-  return installer.dos.Parse(directory).components.empty();
+  return dos.Parse(directory).components.empty();
 }
 
 }  // namespace
 
-uint8_t EnsureDirectory(Installer& installer, const std::string& directory, bool quiet,
+uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
                         bool offer_retry) {
   if (directory.empty()) return kDirGoOn;
   std::string path = TrimRight('\\', directory);
@@ -52,22 +52,21 @@ uint8_t EnsureDirectory(Installer& installer, const std::string& directory, bool
     end = end == std::string::npos ? end : path.find('\\', end + 1);
     std::string prefix = TrimRight('\\', path.substr(0, end));
     bool whole = end == std::string::npos;
-    DosFile in_the_way = installer.dos.Open(prefix, OpenMode::kReadOnly);
-    if (in_the_way.is_open()) return ReportUnusable(installer, 32, prefix);
-    if (installer.dos.MakeDir(prefix)) {
+    DosFile in_the_way = change.dos.Open(prefix, OpenMode::kReadOnly);
+    if (in_the_way.is_open()) return ReportUnusable(change, 32, prefix);
+    if (change.dos.MakeDir(prefix)) {
       if (whole) return kDirGoOn;
-    } else if (installer.dos.LastError() == kDosAccessDenied) {
+    } else if (change.dos.LastError() == kDosAccessDenied) {
       exists = whole;
     } else {
-      return ReportUnusable(installer, 33, prefix);
+      return ReportUnusable(change, 33, prefix);
     }
   }
   if (quiet) return kDirGoOn;
-  return AskAboutExisting(installer, path, offer_retry);
+  return AskAboutExisting(change, path, offer_retry);
 }
 
-void DeleteFileForced(Installer& installer, std::string_view path) {
-  DosServices& dos = installer.dos;
+void DeleteFileForced(DosServices& dos, std::string_view path) {
   std::optional<uint8_t> attributes = dos.GetAttributes(path);
   if (!attributes) return;
   if ((*attributes & kAttrReadOnly) != 0 && (*attributes & (kAttrDirectory | kAttrVolumeLabel)) == 0) {
@@ -79,48 +78,46 @@ void DeleteFileForced(Installer& installer, std::string_view path) {
   dos.Delete(path);
 }
 
-void DeleteMatchingFiles(Installer& installer, std::string_view pattern) {
+void DeleteMatchingFiles(DosServices& dos, std::string_view pattern) {
   FindState search;
   FoundFile found;
-  if (!installer.dos.FindFirst(pattern, 0, search, found)) return;
+  if (!dos.FindFirst(pattern, 0, search, found)) return;
   std::string directory = SplitPath(pattern).directory;
   do {
-    DeleteFileForced(installer, CutTo(directory + "\\" + found.name, kFilePathCapacity));
-  } while (installer.dos.FindNext(search, found));
+    DeleteFileForced(dos, CutTo(directory + "\\" + found.name, kFilePathCapacity));
+  } while (dos.FindNext(search, found));
 }
 
-void DeleteListedFiles(Installer& installer) {
-  BlockHeader& block = installer.block;
+void DeleteListedFiles(DosServices& dos, BlockHeader& block) {
   if (!block.delete_files) return;
   for (const NameItem& item : *block.delete_files) {
     if (LeavesTargetDir(item)) continue;
     std::string path = CutTo(block.target_dir.str() + "\\" + item.str(), kFilePathCapacity);
     if (HasWildcard(path)) {
-      DeleteMatchingFiles(installer, path);
+      DeleteMatchingFiles(dos, path);
     } else {
-      DeleteFileForced(installer, path);
+      DeleteFileForced(dos, path);
     }
   }
   block.delete_files.reset();
 }
 
-void RemoveTempDirectory(Installer& installer, const std::string& directory) {
+void RemoveTempDirectory(DosServices& dos, const std::string& directory) {
   // Clearing a drive's root would delete the files of the whole drive.
-  if (IsDriveRoot(installer, directory)) return;
-  DeleteMatchingFiles(installer, CutTo(directory + "\\*.*", kFilePathCapacity));
-  installer.dos.RemoveDir(directory);
+  if (IsDriveRoot(dos, directory)) return;
+  DeleteMatchingFiles(dos, CutTo(directory + "\\*.*", kFilePathCapacity));
+  dos.RemoveDir(directory);
 }
 
-bool EnterFinalDirectory(Installer& installer) {
-  DosServices& dos = installer.dos;
-  const std::string& final_dir = installer.run.final_dir.str();
+bool EnterFinalDirectory(const SystemChange& change, const std::string& final_dir) {
+  DosServices& dos = change.dos;
   bool entered = true;
   if (final_dir.size() >= 2 && final_dir[1] == ':') entered = dos.SelectDrive(final_dir[0]);
   if (entered) entered = dos.ChangeDir(final_dir);
   if (entered) return true;
-  const Messages& messages = installer.messages;
+  const Messages& messages = change.messages;
   if (!messages.SwitchedOff(105)) {
-    installer.prompts->MessageBox(messages.Text(60), messages.Text(105, final_dir), mbOK);
+    change.prompts->MessageBox(messages.Text(60), messages.Text(105, final_dir), mbOK);
   }
   return false;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "package/block_header.h"
+#include "system/system_change.h"
+
 namespace korvant {
 
-struct Installer;
 
 // DirResult: what the user decided about a target directory.
 enum DirResult : uint8_t {
@@ -22,27 +24,27 @@ enum DirResult : uint8_t {
 // existing one is confirmed by the user unless `quiet` (message 31 with "Znova" when
 // `offer_retry`, else 29); a file in the way (32) or a directory that cannot be made (33)
 // offers "Znova" or the end. Returns a DirResult.
-uint8_t EnsureDirectory(Installer& installer, const std::string& directory, bool quiet,
+uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
                         bool offer_retry);
 
 // Deletes one file, also a read-only one; a missing file is no error. A file that exists but
 // cannot be opened ends the program with a run-time error; a failed delete is ignored.
-void DeleteFileForced(Installer& installer, std::string_view path);
+void DeleteFileForced(DosServices& dos, std::string_view path);
 
 // Deletes every ordinary (also read-only, never hidden or system) file that matches a path
 // whose last component has wildcards.
-void DeleteMatchingFiles(Installer& installer, std::string_view pattern);
+void DeleteMatchingFiles(DosServices& dos, std::string_view pattern);
 
 // Deletes the current block's DeleteFiles from its TargetDir, then drops the list. Names
 // that would lead out of the target directory are skipped.
-void DeleteListedFiles(Installer& installer);
+void DeleteListedFiles(DosServices& dos, BlockHeader& block);
 
 // Clears the directory of its ordinary files and removes it when it is then empty. The root
 // of a drive is never touched.
-void RemoveTempDirectory(Installer& installer, const std::string& directory);
+void RemoveTempDirectory(DosServices& dos, const std::string& directory);
 
-// Makes FinalDir the current directory and its drive the current drive; tells the user
+// Makes `final_dir` (FinalDir) the current directory and its drive the current drive; tells the user
 // (message 105, unless switched off) and returns false when that fails.
-bool EnterFinalDirectory(Installer& installer);
+bool EnterFinalDirectory(const SystemChange& change, const std::string& final_dir);
 
 }  // namespace korvant

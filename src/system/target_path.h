@@ -6,9 +6,8 @@
 
 namespace korvant {
 
-struct Installer;
 
-// TargetDir (without a trailing backslash) + "\" + name, cut to 79 bytes.
-std::string TargetFilePath(const Installer& installer, std::string_view name);
+// `target_dir` (TargetDir, without a trailing backslash) + "\" + name, cut to 79 bytes.
+std::string TargetFilePath(std::string_view target_dir, std::string_view name);
 
 }  // namespace korvant

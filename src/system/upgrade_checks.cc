@@ -1,25 +1,25 @@
 #include "system/upgrade_checks.h"
 
 #include "package/command_stream.h"
-#include "startup/installer.h"
+#include "system/system_change.h"
 #include "system/target_path.h"
 #include "text/strings.h"
 
 namespace korvant {
 
-bool CheckUpgradeConditions(Installer& installer, bool block_conditions) {
-  const HeaderNameList& list = installer.block.upgrade_files;
+bool CheckUpgradeConditions(const SystemChange& change, const BlockHeader& block, bool block_conditions) {
+  const HeaderNameList& list = block.upgrade_files;
   if (!list) return true;
   for (const NameItem& item : *list) {
     bool block_condition = !item.empty() && item.str()[0] == '|';
     if (block_condition != block_conditions) continue;
     std::string name = TrimLeft('|', item.str());
     if (LeavesTargetDir(name)) continue;
-    if (!installer.dos.GetAttributes(TargetFilePath(installer, name))) {
-      const Messages& messages = installer.messages;
+    if (!change.dos.GetAttributes(TargetFilePath(block.target_dir, name))) {
+      const Messages& messages = change.messages;
       if (!messages.SwitchedOff(36)) {
-        installer.prompts->MessageBox(messages.Text(103),
-                                      messages.Text(36, installer.block.upgrade_text.str()),
+        change.prompts->MessageBox(messages.Text(103),
+                                      messages.Text(36, block.upgrade_text.str()),
                                       mbOK | mbHelp);
       }
       return false;
@@ -28,15 +28,15 @@ bool CheckUpgradeConditions(Installer& installer, bool block_conditions) {
   return true;
 }
 
-bool CheckConflictFiles(Installer& installer) {
-  const HeaderNameList& list = installer.block.conflict_files;
+bool CheckConflictFiles(const SystemChange& change, const BlockHeader& block) {
+  const HeaderNameList& list = block.conflict_files;
   if (!list) return true;
   for (const NameItem& item : *list) {
     if (LeavesTargetDir(item.str())) continue;
-    std::string path = TargetFilePath(installer, item.str());
-    if (installer.dos.GetAttributes(path)) {
-      const Messages& messages = installer.messages;
-      installer.prompts->MessageBox(messages.Text(103), messages.Text(37, path), mbOK | mbHelp);
+    std::string path = TargetFilePath(block.target_dir, item.str());
+    if (change.dos.GetAttributes(path)) {
+      const Messages& messages = change.messages;
+      change.prompts->MessageBox(messages.Text(103), messages.Text(37, path), mbOK | mbHelp);
       return false;
     }
   }

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "startup/block_catalogue.h"
-#include "startup/installer.h"
-#include "startup/message_catalog.h"
 
 namespace korvant {
 namespace {
@@ -13,15 +10,6 @@ namespace {
 constexpr uint8_t kShadeChar = 0xB0;
 constexpr uint8_t kShadeAttr = 0x71;  // blue on light grey
 constexpr int kPictureWidth = 80;
-
-void LoadCataloguesAndHeaderTail(Installer& installer) {
-  StartupState& state = installer.startup;
-  installer.messages.catalog = MessageCatalog{};
-  if (!state.package_open) return;
-  installer.messages.catalog = LoadMessageCatalog(installer.dos, state.volume.program_dir.str());
-  ReadPackageHeadTail(installer);
-  if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(installer.dos, state);
-}
 
 std::vector<Cell> PictureCells(const std::string& bytes) {
   std::vector<Cell> cells(bytes.size() / 2);
@@ -33,10 +21,9 @@ std::vector<Cell> PictureCells(const std::string& bytes) {
 
 }  // namespace
 
-DesktopBackground::DesktopBackground(const Rect& bounds, Installer& installer)
+DesktopBackground::DesktopBackground(const Rect& bounds, const std::string& picture)
     : Background(bounds, ' ') {
-  LoadCataloguesAndHeaderTail(installer);
-  picture_ = PictureCells(installer.package.background_picture);
+  picture_ = PictureCells(picture);
   if (picture_.empty()) shade_line_.assign(kPictureWidth, Cell{kShadeChar, kShadeAttr});
 }
 
@@ -55,11 +42,11 @@ void DesktopBackground::Draw() {
   }
 }
 
-InstallerDesktop::InstallerDesktop(const Rect& bounds, Installer& installer)
-    : Desktop(bounds), installer_(installer) {}
+InstallerDesktop::InstallerDesktop(const Rect& bounds, const std::string& picture)
+    : Desktop(bounds), picture_(picture) {}
 
 std::unique_ptr<View> InstallerDesktop::MakeBackground(const Rect& extent) {
-  return std::make_unique<DesktopBackground>(extent, installer_);
+  return std::make_unique<DesktopBackground>(extent, picture_);
 }
 
 }  // namespace korvant

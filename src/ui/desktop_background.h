@@ -1,25 +1,20 @@
 #pragma once
 // The installer's desktop: its background is the package's picture, or the light shade when
-// the package carries none. Building the background is the moment at which the installer
-// loads its message catalogue, the rest of the package header and the block catalogue, so
-// that the menu bar and the status line, built after the desktop, show the catalogue's
-// texts.
+// the package carries none.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "views/desktop.h"
 
 namespace korvant {
 
-struct Installer;
-
 class DesktopBackground : public Background {
  public:
-  // With the package open: LoadMessageCatalog, ReadPackageHeadTail and, without a scenario,
-  // LoadBlockCatalogue, in this order; otherwise the catalogue is marked not loaded and
-  // nothing is read. A fatal read error leaves as a FatalError.
-  DesktopBackground(const Rect& bounds, Installer& installer);
+  // `picture` is the package's BackgroundPicture: 80 x 23 cells of character and attribute,
+  // or empty for the shade.
+  DesktopBackground(const Rect& bounds, const std::string& picture);
 
   // The picture as rows of the view's width from its top-left cell, or the shade line
   // repeated on every row.
@@ -34,11 +29,12 @@ class DesktopBackground : public Background {
 
 class InstallerDesktop : public Desktop {
  public:
-  InstallerDesktop(const Rect& bounds, Installer& installer);
+  // The background shows `picture` (see DesktopBackground), which outlives the desktop.
+  InstallerDesktop(const Rect& bounds, const std::string& picture);
   std::unique_ptr<View> MakeBackground(const Rect& extent) override;
 
  private:
-  Installer& installer_;
+  const std::string& picture_;
 };
 
 }  // namespace korvant

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "ui/directory_input_line.h"
 #include "ui/input_dialog.h"
 #include "ui/ui_context.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "views/label.h"
 
 namespace korvant {

@@ -1,6 +1,6 @@
 #include "ui/input_dialog.h"
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "screen/keys.h"
 #include "startup/message_defaults.h"
 #include "ui/controls.h"

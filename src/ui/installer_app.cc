@@ -5,7 +5,7 @@
 #include "screen/keys.h"
 #include "views/menu_bar.h"
 #include "views/status_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/about_box.h"
 #include "ui/controls.h"
@@ -44,10 +44,12 @@ constexpr StatusEntry kStatus[] = {
 
 }  // namespace
 
-InstallerApp::InstallerApp(Screen& screen, Installer& installer, InstallationRunner run)
+InstallerApp::InstallerApp(Screen& screen, Installer& installer, BeforeDesktop before_desktop,
+                           InstallationRunner run)
     : Application(screen),
       installer_(installer),
       run_(std::move(run)),
+      before_desktop_(std::move(before_desktop)),
       ui_{*this, installer.messages, &installer.startup.help_text},
       prompts_(ui_, installer.prompts) {
   Init();
@@ -58,7 +60,8 @@ InstallerApp::~InstallerApp() = default;
 bool InstallerApp::HelpTextPresent() const { return !installer_.startup.help_text.empty(); }
 
 std::unique_ptr<Desktop> InstallerApp::InitDesktop(const Rect& bounds) {
-  auto desktop = std::make_unique<InstallerDesktop>(bounds, installer_);
+  if (before_desktop_) before_desktop_();
+  auto desktop = std::make_unique<InstallerDesktop>(bounds, installer_.package.background_picture);
   desktop->InitBackground();
   if (!HelpTextPresent()) DisableCommands({cmHelp});
   return desktop;

@@ -19,13 +19,18 @@ class HighlightText;
 
 // What the install command runs; RunInstallation, or a stand-in in tests.
 using InstallationRunner = std::function<RunEnding(Installer&)>;
+// The start-up's step between the application's prompts and its desktop.
+using BeforeDesktop = std::function<void()>;
 
 class InstallerApp : public Application {
  public:
-  // Builds the desktop (which loads the catalogues and the rest of the package header), the
-  // status line and the menu bar. A fatal read error leaves as a FatalError, with the
-  // installer's prompts as they were before.
-  InstallerApp(Screen& screen, Installer& installer, InstallationRunner run = RunInstallation);
+  // Puts its prompts in force, runs `before_desktop` (the start-up loads the catalogues and
+  // the rest of the package header there, so that the menu bar and the status line show
+  // the catalogue's texts), then builds the desktop, the status line and the menu bar. A
+  // fatal read error leaves as a FatalError, with the installer's prompts as they were
+  // before.
+  InstallerApp(Screen& screen, Installer& installer, BeforeDesktop before_desktop,
+               InstallationRunner run = RunInstallation);
   ~InstallerApp() override;
 
   // The platform's handling first; then the automatic start (once, when the package asks
@@ -50,6 +55,7 @@ class InstallerApp : public Application {
 
   Installer& installer_;
   InstallationRunner run_;
+  BeforeDesktop before_desktop_;
   UiContext ui_;
   ScreenPrompts prompts_;
   bool auto_start_pending_ = true;  // AutoStartPending

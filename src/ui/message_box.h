@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "package/user_prompts.h"  // the flags mbRetry ... mbHelp and cmRetry, cmHelpButton
+#include "startup/user_prompts.h"  // the flags mbRetry ... mbHelp and cmRetry, cmHelpButton
 #include "views/window.h"
 #include "ui/ui_context.h"
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "screen/keys.h"
-#include "startup/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/controls.h"
 #include "ui/help_window.h"
@@ -65,9 +64,9 @@ void RowDirLine::DriveLetterTyped() {
   dialog_.Recompute(row_, dialog_.RowState(row_), text(), this);
 }
 
-OverviewDialog::OverviewDialog(UiContext& ui, Installer& installer)
-    : Dialog(Rect(), ui.messages.Text(17)), ui_(ui), installer_(installer) {
-  BlockCatalogue& catalogue = *installer.startup.block_catalogue;
+OverviewDialog::OverviewDialog(UiContext& ui, const OverviewModel& overview)
+    : Dialog(Rect(), ui.messages.Text(17)), ui_(ui), overview_(overview) {
+  BlockCatalogue& catalogue = overview.catalogue;
   // Rows are numbered in catalogue order, so the last entry's row is the number of rows.
   const int shown = catalogue.entries.empty() ? 0 : catalogue.entries.back().row;
   OverviewLayout layout = LayoutOverview(shown);
@@ -90,7 +89,7 @@ OverviewDialog::OverviewDialog(UiContext& ui, Installer& installer)
         break;
       }
     }
-    RecomputeOverview(installer, *this, 1, static_cast<uint8_t>(first->value == 1 ? 1 : 0), {},
+    RecomputeOverview(overview, *this, 1, static_cast<uint8_t>(first->value == 1 ? 1 : 0), {},
                       false);
   }
 }
@@ -131,7 +130,7 @@ void OverviewDialog::AddButtons(int height) {
 }
 
 void OverviewDialog::HandleEvent(Event& event) {
-  BlockCatalogue& catalogue = *installer_.startup.block_catalogue;
+  BlockCatalogue& catalogue = overview_.catalogue;
   if (event.what == evCommand && event.command == cmOK) {
     // What was typed counts also when OK comes straight from the line (Enter).
     if (catalogue.edited_row != 0) SpreadEditedRow(nullptr);
@@ -154,18 +153,18 @@ void OverviewDialog::HandleEvent(Event& event) {
 }
 
 void OverviewDialog::SpreadEditedRow(View* focus) {
-  uint8_t row = installer_.startup.block_catalogue->edited_row;
+  uint8_t row = overview_.catalogue.edited_row;
   Recompute(row, RowState(row), DirLineText(row), focus);
 }
 
 void OverviewDialog::Recompute(uint8_t row, uint8_t state, std::string_view directory,
                                View* focus) {
-  RecomputeOverview(installer_, *this, row, state, directory, true);
+  RecomputeOverview(overview_, *this, row, state, directory, true);
   // Showing or hiding a row hands the focus to the frontmost control; it goes back.
   if (focus != nullptr && focus->GetState(sfVisible)) focus->Select();
 }
 
-void OverviewDialog::RowEdited(uint8_t row) { installer_.startup.block_catalogue->edited_row = row; }
+void OverviewDialog::RowEdited(uint8_t row) { overview_.catalogue.edited_row = row; }
 
 uint8_t OverviewDialog::RowState(uint8_t row) const {
   const RowControls* controls = Row(row);

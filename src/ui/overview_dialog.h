@@ -65,10 +65,10 @@ class RowDirLine : public DirectoryInputLine {
 
 class OverviewDialog : public Dialog, public OverviewControls {
  public:
-  // Builds the dialog over the installer's block catalogue, whose rows are assigned, and
+  // Builds the dialog over the overview's block catalogue, whose rows are assigned, and
   // makes the first pass over the entries (selections, check boxes and derived directories;
   // nothing hidden, the total as built).
-  OverviewDialog(UiContext& ui, Installer& installer);
+  OverviewDialog(UiContext& ui, const OverviewModel& overview);
 
   // OK (with the question, unless message 16 is switched off), help on F1 and the help
   // button, and an edited row spread when the focus moves.
@@ -106,7 +106,7 @@ class OverviewDialog : public Dialog, public OverviewControls {
   const RowControls* Row(uint8_t row) const;
 
   UiContext& ui_;
-  Installer& installer_;
+  OverviewModel overview_;
   std::array<RowControls, kMaxOverviewRows + 1> rows_{};  // index 0 unused
   CheckBoxes* step_box_ = nullptr;
   StaticText* total_ = nullptr;

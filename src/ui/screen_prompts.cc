@@ -9,7 +9,6 @@
 #include "ui/message_box.h"
 #include "ui/overall_panel.h"
 #include "ui/unpack_dialog.h"
-#include "startup/installer.h"
 #include "ui/overview_dialog.h"
 
 namespace korvant {
@@ -63,7 +62,7 @@ void ScreenPrompts::HideWaitNotice() {
 }
 
 bool ScreenPrompts::RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) {
-  const BlockHeader& block = unpacker.installer().block;
+  const BlockHeader& block = unpacker.block();
   UnpackDialog dialog(ui_, unpacker, block.block_title.str(), block.target_dir.str(), top_row);
   ending = ui_.app.ExecView(dialog);
   return true;
@@ -93,8 +92,8 @@ uint16_t ScreenPrompts::ShowHelpText(const std::string& title) {
   return ui_.help_exit_key;
 }
 
-bool ScreenPrompts::RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) {
-  OverviewDialog dialog(ui_, installer);
+bool ScreenPrompts::RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended) {
+  OverviewDialog dialog(ui_, overview);
   while (!ended(ui_.app.ExecView(dialog))) {
   }
   return dialog.StepChecked();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "views/static_text.h"
 #include "ui/banner.h"
 #include "ui/ui_context.h"
@@ -42,7 +42,7 @@ class ScreenPrompts : public UserPrompts {
   // The general help text in the help window.
   uint16_t ShowHelpText(const std::string& title) override;
   // The overview dialog, run again for as long as `ended` wants it.
-  bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended) override;
+  bool RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended) override;
 
   // The file name dialog and the hand-over of the terminal to another program.
   uint16_t AskFileName(const std::string& title, std::string& name) override;

@@ -52,7 +52,7 @@ TEST(AdditionalFilesTest, CopiedBeforeTheStreamWithTheirProgress) {
   fixture.temp.Write("README.TXT", "readme");
   fixture.Open(WithAdditional({"DATA.BIN", "EMPTY.TXT", "SUB\\README.TXT"}));
   RecordingDisplay display;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   EXPECT_EQ(unpacker.FirstCommand(), cmCopyAdditional);
   EXPECT_EQ(unpacker.CopyAdditional(), cmNextCommand);
   EXPECT_EQ(fixture.Installed("PROG/DATA.BIN"), std::string(10000, 'd'));
@@ -73,7 +73,7 @@ TEST(AdditionalFilesTest, AFailingEntryIsReportedAndTheNextOneCopied) {
   UnpackFixture fixture;
   fixture.temp.Write("GOOD.TXT", "good");
   fixture.Open(WithAdditional({"MISSING.TXT", "GOOD.TXT"}));
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   unpacker.CopyAdditional();
   EXPECT_EQ(Warnings(fixture.prompts), std::vector<std::string>{Warning("C:\\PROG\\MISSING.TXT")});
   EXPECT_EQ(fixture.Installed("PROG/GOOD.TXT"), "good");
@@ -87,7 +87,7 @@ TEST(AdditionalFilesTest, AReadOnlyDestinationIsOverwrittenAndReadOnlyAgain) {
   fixture.temp.Write("c/PROG/GOOD.TXT", "old text");
   std::filesystem::permissions(fixture.HostPath("PROG/GOOD.TXT"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   unpacker.CopyAdditional();
   EXPECT_TRUE(fixture.prompts.boxes.empty());
   EXPECT_EQ(fixture.Installed("PROG/GOOD.TXT"), "new");
@@ -114,7 +114,7 @@ TEST(AdditionalFilesTest, EntriesThatCannotBeCopiedSafelyAreReported) {
     UnpackFixture fixture;
     fixture.temp.Write("GOOD.TXT", "good");
     fixture.Open(WithAdditional({c.entry}, c.target_dir));
-    BlockUnpacker unpacker(fixture.installer);
+    BlockUnpacker unpacker(fixture.installer.unpack_parts());
     unpacker.CopyAdditional();
     EXPECT_EQ(Warnings(fixture.prompts), std::vector<std::string>{Warning(c.destination)});
     EXPECT_EQ(fixture.temp.Read("GOOD.TXT"), "good");
@@ -131,7 +131,7 @@ TEST(AdditionalFilesTest, ALongProgressTextKeepsItsLast48Characters) {
   fixture.temp.Write("GOOD.TXT", "good");
   fixture.Open(WithAdditional({"GOOD.TXT"}));
   RecordingDisplay display;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   unpacker.CopyAdditional();
   std::string full = std::string(50, 'k') + " GOOD.TXT (100%)";
   EXPECT_EQ(display.file_lines, std::vector<std::string>{full.substr(full.size() - 48)});

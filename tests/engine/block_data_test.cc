@@ -46,7 +46,7 @@ TEST(RunBlockDataTest, EmptyBlocksOpenNoDialogWithoutAdditionalFiles) {
     fixture.Open(model);
     fixture.installer.run.more_blocks = c.more_blocks_before;
     bool aborted = true;
-    RunBlockData(fixture.installer, aborted);
+    RunBlockData(fixture.installer.unpack_parts(), aborted);
     EXPECT_FALSE(aborted);
     EXPECT_EQ(fixture.prompts.unpack_dialog_rows.size(), c.dialogs);
     EXPECT_EQ(fixture.installer.run.more_blocks, c.more_blocks);
@@ -72,7 +72,7 @@ TEST(RunBlockDataTest, TheDialogSitsBelowTheBanner) {
     UnpackFixture fixture;
     fixture.Open(model);
     bool aborted = true;
-    RunBlockData(fixture.installer, aborted);
+    RunBlockData(fixture.installer.unpack_parts(), aborted);
     EXPECT_FALSE(aborted);
     EXPECT_EQ(fixture.prompts.unpack_dialog_rows, std::vector<uint8_t>{c.top_row});
     EXPECT_EQ(fixture.Installed("PROG/A.TXT"), "a");
@@ -85,7 +85,7 @@ TEST(RunBlockDataTest, ADamagedStreamAbortsTheRun) {
   UnpackFixture fixture;
   fixture.Open(model);
   bool aborted = false;
-  RunBlockData(fixture.installer, aborted);
+  RunBlockData(fixture.installer.unpack_parts(), aborted);
   EXPECT_TRUE(aborted);
 }
 
@@ -98,7 +98,7 @@ TEST(RunBlockDataTest, ADialogCancelledBeforeItsFirstStepAborts) {
   fixture.Open(model);
   fixture.prompts.unpack_dialog_ending = cmCancel;
   bool aborted = false;
-  RunBlockData(fixture.installer, aborted);
+  RunBlockData(fixture.installer.unpack_parts(), aborted);
   EXPECT_TRUE(aborted);
   EXPECT_FALSE(fixture.Exists("PROG/A.TXT"));
 }

@@ -68,7 +68,7 @@ TEST(BlockUnpackerTest, FilesGoIntoTheirSubdirectoriesWithTimesAndAttributes) {
       File("LAST.TXT", ""),
   }));
   RecordingDisplay display;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(fixture.Installed("PROG/README.TXT"), "Read me");
   EXPECT_EQ(fixture.Installed("PROG/SUB/DATA/A.DAT"), NoisyBytes(10000, 3));
@@ -87,7 +87,7 @@ TEST(BlockUnpackerTest, FilesGoIntoTheirSubdirectoriesWithTimesAndAttributes) {
 TEST(BlockUnpackerTest, SubdirectoriesNestAndUnwind) {
   UnpackFixture fixture;
   fixture.Open(OneBlock({EnterSubdir{"SUB"}, EnterSubdir{"DATA"}}));
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   ASSERT_EQ(unpacker.NextCommand(), cmNextCommand);
   ASSERT_EQ(unpacker.NextCommand(), cmNextCommand);
   EXPECT_EQ(unpacker.subdir(), "SUB\\DATA");
@@ -100,7 +100,7 @@ TEST(BlockUnpackerTest, ABlockEndMarkAnnouncesAnotherBlock) {
   model.end_mark_after_last_block = true;
   UnpackFixture fixture;
   fixture.Open(model);
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_TRUE(fixture.installer.run.more_blocks);
 }
@@ -120,7 +120,7 @@ TEST(BlockUnpackerTest, WrittenAndSkippedFilesCountAlike) {
       fixture.Open(OneBlock({File("F.DAT", NoisyBytes(static_cast<std::size_t>(c.length), 5))}));
       if (!selected) fixture.installer.block.file_selection = StringList{"OTHER.DAT"};
       fixture.installer.run.overall_done = 100;
-      BlockUnpacker unpacker(fixture.installer);
+      BlockUnpacker unpacker(fixture.installer.unpack_parts());
       EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
       EXPECT_EQ(fixture.installer.run.overall_done, 100 + c.overall);
       EXPECT_EQ(unpacker.block_done(), c.length);
@@ -139,7 +139,7 @@ TEST(BlockUnpackerTest, SelectionTakesExactNamesOnceAndSkippedFilesKeepTheStream
       File("C.TXT", "c"),
   }));
   fixture.installer.block.file_selection = StringList{"A.TXT", "SUB\\*.TXT"};
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(fixture.Installed("PROG/A.TXT"), "A");
   EXPECT_FALSE(fixture.Exists("PROG/B.TXT"));
@@ -154,7 +154,7 @@ TEST(BlockUnpackerTest, PatchesReplaceBytesAndMayGrowTheFile) {
       File("ZERO.TXT", "abcdef", 0x20, FilePatch{0, "XYZ"}),
       File("GROW.TXT", "abc", 0x20, FilePatch{2, "XYZ"}),
   }));
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(fixture.Installed("PROG/ZERO.TXT"), "XYZdef");
   EXPECT_EQ(fixture.Installed("PROG/GROW.TXT"), "abXYZ");
@@ -173,7 +173,7 @@ TEST(BlockUnpackerTest, APatchContinuesOnTheNextDiskette) {
   ASSERT_FALSE(second.empty());
   std::filesystem::remove(fixture.temp.path() / "SETUP2.PAK");
   fixture.prompts.Answer(cmOK, [&] { fixture.temp.Write("SETUP2.PAK", second); });
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   ASSERT_EQ(fixture.prompts.boxes.size(), 1u);
   EXPECT_NE(fixture.prompts.boxes[0].text.find('2'), std::string::npos);
@@ -191,7 +191,7 @@ TEST(BlockUnpackerTest, AFileLeftOutStillConsumesItsPatchAcrossTheVolumeEnd) {
   UnpackFixture fixture;
   fixture.Open(model);
   fixture.installer.block.file_selection = StringList{"B.DAT"};
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_TRUE(fixture.installer.run.more_blocks);  // FE 'E' was found after the patch
   EXPECT_FALSE(fixture.Exists("PROG/A.DAT"));
@@ -205,7 +205,7 @@ TEST(BlockUnpackerTest, RefusingTheNextDisketteAbortsTheBlock) {
   std::filesystem::remove(fixture.temp.path() / "SETUP2.PAK");
   fixture.prompts.Answer(cmOK);
   fixture.prompts.Answer(cmCancel);  // "Znova" or the end: the end
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmAbortBlock);
   EXPECT_EQ(fixture.prompts.boxes.size(), 2u);
 }
@@ -220,7 +220,7 @@ TEST(BlockUnpackerTest, ADamagedStreamShowsTheCodeByteAndAborts) {
     SCOPED_TRACE(c.code);
     UnpackFixture fixture;
     fixture.Open(OneBlock({File("A.TXT", "a"), RawStreamBytes{c.bytes}, File("B.TXT", "b")}));
-    BlockUnpacker unpacker(fixture.installer);
+    BlockUnpacker unpacker(fixture.installer.unpack_parts());
     EXPECT_EQ(unpacker.RunToEnd(), cmAbortBlock);
     ASSERT_EQ(fixture.prompts.boxes.size(), 1u);
     EXPECT_EQ(fixture.prompts.boxes[0].title, "CHYBA");
@@ -237,7 +237,7 @@ TEST(BlockUnpackerTest, AReadOnlyFileIsOverwrittenAndGetsTheRecordsAttributes) {
   fixture.temp.Write("c/PROG/A.TXT", "old and longer");
   std::filesystem::permissions(fixture.HostPath("PROG/A.TXT"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(fixture.Installed("PROG/A.TXT"), "new");
   EXPECT_TRUE(Facts(fixture.HostPath("PROG/A.TXT")).writable);
@@ -247,7 +247,7 @@ TEST(BlockUnpackerTest, AFileThatCannotBeCreatedEndsTheBlockWithMessage45) {
   UnpackFixture fixture;
   fixture.Open(OneBlock({File("A.TXT", "a"), File("B.TXT", "b")}));
   std::filesystem::create_directories(fixture.HostPath("PROG/A.TXT"));  // a directory in the way
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmAbortBlock);
   ASSERT_EQ(fixture.prompts.boxes.size(), 1u);
   EXPECT_NE(fixture.prompts.boxes[0].text.find("C:\\PROG\\A.TXT"), std::string::npos);
@@ -273,7 +273,7 @@ TEST(BlockUnpackerTest, NamesLeadingOutOfTheTargetAreRefused) {
     std::vector<StreamCommand> stream = {File("OK.TXT", "ok")};
     stream.insert(stream.end(), c.stream.begin(), c.stream.end());
     fixture.Open(OneBlock(stream));
-    BlockUnpacker unpacker(fixture.installer);
+    BlockUnpacker unpacker(fixture.installer.unpack_parts());
     EXPECT_EQ(unpacker.RunToEnd(), cmAbortBlock);
     ASSERT_EQ(fixture.prompts.boxes.size(), 1u);
     EXPECT_NE(fixture.prompts.boxes[0].text.find("Nelze otev"), std::string::npos);
@@ -305,7 +305,7 @@ TEST(BlockUnpackerTest, ImpossibleLengthsEndWithRunTimeError100) {
     UnpackFixture fixture;
     fixture.Open(OneBlock({RawStreamBytes{testing::Bytes().File("A.DAT", c.length, c.compressed)}}));
     if (!c.selected) fixture.installer.block.file_selection = StringList{"B.DAT"};
-    BlockUnpacker unpacker(fixture.installer);
+    BlockUnpacker unpacker(fixture.installer.unpack_parts());
     try {
       unpacker.RunToEnd();
       ADD_FAILURE() << "no run-time error";
@@ -327,7 +327,7 @@ TEST(BlockUnpackerTest, ARunTimeErrorInAnItemLeavesTheFileAsFarAsDecoded) {
   fixture.Open(OneBlock({File("BIG.DAT", data)}));
   std::filesystem::path package = fixture.temp.path() / "SETUP1.PAK";
   std::filesystem::resize_file(package, std::filesystem::file_size(package) - 12000);
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_THROW(unpacker.RunToEnd(), FatalError);
   std::string written = fixture.Installed("PROG/BIG.DAT");
   EXPECT_GT(written.size(), 4096u);
@@ -351,7 +351,7 @@ TEST(BlockUnpackerTest, AFailedWriteIsRunTimeError101AndNothingAfterItIsWritten)
     setrlimit(RLIMIT_FSIZE, &limit);
     int code = 0;
     try {
-      BlockUnpacker unpacker(fixture.installer);
+      BlockUnpacker unpacker(fixture.installer.unpack_parts());
       unpacker.RunToEnd();
     } catch (const FatalError& error) {
       code = error.code() == kRtDiskWrite && error.file() == "C:\\PROG\\BIG.DAT" ? 0 : 1;
@@ -371,7 +371,7 @@ TEST(BlockUnpackerTest, AFailedWriteIsRunTimeError101AndNothingAfterItIsWritten)
 TEST(BlockUnpackerTest, FortyEightBytesPerStreamByteAreStillDecoded) {
   UnpackFixture fixture;
   fixture.Open(OneBlock({RawStreamBytes{testing::Bytes().File("A.DAT", 48 * 4, "abcd")}}));
-  BlockUnpacker unpacker(fixture.installer);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts());
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(fixture.Installed("PROG/A.DAT").size(), 48u * 4);
 }

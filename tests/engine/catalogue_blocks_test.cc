@@ -28,17 +28,17 @@ class CatalogueBlocksTest : public PackageFixture, public ::testing::Test {
     installer.startup.package_open =
         OpenPackageVolume(installer.startup, installer.dos, "A:\\DATA1.PAK");
     ASSERT_TRUE(installer.startup.package_open);
-    ReadPackageHead(installer);
-    ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
 
   BlockCatalogue catalogue;
 };
 
 TEST_F(CatalogueBlocksTest, JumpsToALaterVolumeAndReadsTheBlockThere) {
-  EXPECT_EQ(LocateCatalogueBlock(installer, catalogue.entries[2]), CatalogueBlock::kPositioned);
+  EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[2]), CatalogueBlock::kPositioned);
   EXPECT_EQ(installer.startup.volume.volume_no, 3);
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(installer.block.block_name.str(), "C");
   EXPECT_TRUE(prompts.boxes.empty());  // the volume was there: nobody was asked
 }
@@ -48,7 +48,7 @@ TEST_F(CatalogueBlocksTest, AnEntryNotSelectedIsNotRead) {
   entry.value = 0;
   entry.dir = "D:\\CHOSEN";
   int64_t before = Position();
-  EXPECT_EQ(LocateCatalogueBlock(installer, entry), CatalogueBlock::kNotSelected);
+  EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, entry), CatalogueBlock::kNotSelected);
   EXPECT_EQ(installer.block.block_name.str(), "B");
   EXPECT_EQ(installer.block.target_dir.str(), "D:\\CHOSEN");
   EXPECT_EQ(Position(), before);
@@ -67,25 +67,25 @@ TEST_F(CatalogueBlocksTest, AnEntryThatDoesNotMatchThePackageIsAWrongBlockMark) 
     CatalogueEntry entry = catalogue.entries[0];
     entry.volume = c.volume;
     entry.position = c.position;
-    EXPECT_EQ(LocateCatalogueBlock(installer, entry), CatalogueBlock::kUnreachable) << c.volume;
+    EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, entry), CatalogueBlock::kUnreachable) << c.volume;
     ASSERT_EQ(prompts.boxes.size(), 1u) << c.volume;
     EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(14));
   }
   // A block of an earlier volume cannot be reached any more.
-  ASSERT_EQ(LocateCatalogueBlock(installer, catalogue.entries[1]), CatalogueBlock::kPositioned);
-  EXPECT_EQ(LocateCatalogueBlock(installer, catalogue.entries[0]), CatalogueBlock::kUnreachable);
+  ASSERT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[1]), CatalogueBlock::kPositioned);
+  EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[0]), CatalogueBlock::kUnreachable);
   // A wrong position inside the volume is found by the block mark.
   CatalogueEntry inside = catalogue.entries[1];
   inside.position += 1;
-  ASSERT_EQ(LocateCatalogueBlock(installer, inside), CatalogueBlock::kPositioned);
-  EXPECT_FALSE(ReadBlockHeader(installer));
+  ASSERT_EQ(LocateCatalogueBlock(installer.reader, installer.block, inside), CatalogueBlock::kPositioned);
+  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
 }
 
 TEST_F(CatalogueBlocksTest, TheDisketteRefused) {
   std::filesystem::remove(temp.path() / "DATA3.PAK");
   prompts.Answer(cmOK);      // "insert diskette 3"
   prompts.Answer(cmCancel);  // "insert the right diskette 3": ESC-Konec
-  EXPECT_EQ(LocateCatalogueBlock(installer, catalogue.entries[2]), CatalogueBlock::kUnreachable);
+  EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[2]), CatalogueBlock::kUnreachable);
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(50, "3"));
 }

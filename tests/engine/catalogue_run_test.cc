@@ -27,8 +27,8 @@ class CatalogueRunTest : public PackageFixture, public ::testing::Test {
     installer.startup.package_open =
         OpenPackageVolume(installer.startup, installer.dos, "A:\\DATA1.PAK");
     ASSERT_TRUE(installer.startup.package_open);
-    ReadPackageHead(installer);
-    ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
 
   // What the user leaves in the overview: the entries selected and their directories.

@@ -7,7 +7,7 @@
 #include "pack/writer/package_writer.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -50,8 +50,8 @@ class RunTest : public ::testing::Test {
     ASSERT_TRUE(WritePackage(model, temp.path() / "a", error)) << error;
     installer.startup.package_open = OpenPackageVolume(installer.startup, installer.dos, "A:\\SETUP1.PAK");
     ASSERT_TRUE(installer.startup.package_open);
-    ReadPackageHead(installer);
-    if (installer.package.FormatKnown()) ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    if (installer.package.FormatKnown()) ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
   RunEnding Run() {
     Open();

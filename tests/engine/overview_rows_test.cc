@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {
@@ -74,14 +74,14 @@ class OverviewRowsTest : public ::testing::Test {
       row.has_line = (entry.flags2 & kBlockNoDirInput) == 0;
       row.text = entry.default_dir.str();
     }
-    if (shown > 0) RecomputeOverview(installer, controls, 1, 1, {}, false);
+    if (shown > 0) RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, 1, 1, {}, false);
   }
 
   // The user presses a row's check box.
   void Toggle(uint8_t row) {
     FakeControls::Row& controls_row = controls.rows.at(row);
     controls_row.checked = !controls_row.checked;
-    RecomputeOverview(installer, controls, row, controls_row.checked ? 1 : 0, {}, true);
+    RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, row, controls_row.checked ? 1 : 0, {}, true);
   }
 
   CatalogueEntry& Entry(std::size_t index) { return installer.startup.block_catalogue->entries.at(index); }
@@ -127,12 +127,12 @@ TEST_F(OverviewRowsTest, DirectoriesFromReferencesAndThePreviousDirectory) {
     EXPECT_EQ(controls.rows.at(static_cast<uint8_t>(i + 1)).text, expected[i]) << i;
   }
   // A new directory in the first row reaches every row that derives from it.
-  RecomputeOverview(installer, controls, 1, 2, "X:\\NEW", true);
+  RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, 1, 2, "X:\\NEW", true);
   EXPECT_EQ(Entry(1).dir.str(), "X:\\NEW\\DATA");
   EXPECT_EQ(controls.rows.at(2).text, "X:\\NEW\\DATA");
   // Rows above the changed one stay as they are.
   controls.rows.at(1).text = "Y:\\TYPED";
-  RecomputeOverview(installer, controls, 2, 2, {}, true);
+  RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, 2, 2, {}, true);
   EXPECT_EQ(Entry(0).dir.str(), "X:\\NEW");
 }
 
@@ -197,7 +197,7 @@ TEST_F(OverviewRowsTest, TheUsersChoiceWinsOnlyWithoutACondition) {
 TEST_F(OverviewRowsTest, ATypedDirectoryIsKeptWhenARowAboveChanges) {
   Open({{"BASE", "C:\\APP"}, {"TOOLS", "C:\\TOOLS"}});
   controls.rows.at(2).text = "D:\\MINE";
-  RecomputeOverview(installer, controls, 2, 1, {}, true);
+  RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, 2, 1, {}, true);
   EXPECT_EQ(Entry(1).dir.str(), "D:\\MINE");
   Toggle(1);
   EXPECT_EQ(Entry(1).dir.str(), "D:\\MINE");
@@ -214,7 +214,7 @@ TEST_F(OverviewRowsTest, RowsWithoutLineOrCheckBox) {
   EXPECT_EQ(Entry(2).value, 0);
   EXPECT_FALSE(controls.rows.at(3).shown);
   // A state of 2 keeps the selection of a row without a check box.
-  RecomputeOverview(installer, controls, 3, 2, {}, true);
+  RecomputeOverview({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages}, controls, 3, 2, {}, true);
   EXPECT_EQ(Entry(2).value, 0);
 }
 

@@ -42,7 +42,7 @@ TEST_F(ShowOverviewTest, ConfirmedMakesTheDirectoriesAndSetsStepModeAndTotal) {
   prompts.overview_step = true;
   prompts.OverviewEnds(cmOK, Directories({"A:\\APP", "A:\\APP\\DATA", "A:\\MORE"}));
   temp.Write("APP/.keep", "");  // A:\APP exists: asked about (no 0x40), A:\APP\DATA made quietly
-  EXPECT_TRUE(ShowOverview(installer));
+  EXPECT_TRUE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run));
   EXPECT_TRUE(Exists("APP/DATA"));
   EXPECT_TRUE(Exists("MORE"));
   ASSERT_EQ(prompts.boxes.size(), 1u);  // only the existing A:\APP
@@ -71,7 +71,7 @@ TEST_F(ShowOverviewTest, DeclinedOrNothingSelected) {
       for (CatalogueEntry& entry : installer.startup.block_catalogue->entries) entry.value = 0;
       installer.startup.block_catalogue->selected_size = 0;
     });
-    EXPECT_EQ(ShowOverview(installer), c.expected) << c.command << " " << c.hidden_fixed_size;
+    EXPECT_EQ(ShowOverview(installer.change(), installer.startup, installer.package, installer.run), c.expected) << c.command << " " << c.hidden_fixed_size;
     EXPECT_TRUE(prompts.boxes.empty());
   }
 }
@@ -80,7 +80,7 @@ TEST_F(ShowOverviewTest, HelpFirstAndTheLimitOfTwentyOneRows) {
   installer.package.help_options = 0x02;
   Catalogue({0});
   prompts.help_exit_key = kHelpClosedByEsc;
-  EXPECT_FALSE(ShowOverview(installer));
+  EXPECT_FALSE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run));
   ASSERT_EQ(prompts.help_titles.size(), 1u);
   EXPECT_EQ(prompts.help_titles[0], installer.messages.Text(15));
   EXPECT_EQ(prompts.overviews, 0);
@@ -91,7 +91,7 @@ TEST_F(ShowOverviewTest, HelpFirstAndTheLimitOfTwentyOneRows) {
   catalogue.entries.resize(22);
   catalogue.entries.push_back(CatalogueEntry());
   catalogue.entries.back().flags = 0x20;  // hidden entries do not count
-  EXPECT_FALSE(ShowOverview(installer));
+  EXPECT_FALSE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run));
   EXPECT_EQ(prompts.overviews, 0);
   EXPECT_FALSE(installer.startup.block_catalogue.has_value());
 }
@@ -105,7 +105,7 @@ TEST_F(ShowOverviewTest, NotEnoughSpaceAndDirectoriesOfferTheDialogAgain) {
   prompts.Answer(cmOK);     // not enough space
   prompts.Answer(cmRetry);  // a file is in the way: enter again
   prompts.OverviewEnds(cmCancel);
-  EXPECT_FALSE(ShowOverview(installer));
+  EXPECT_FALSE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run));
   EXPECT_EQ(prompts.overview_runs, 3);
   ASSERT_EQ(prompts.boxes.size(), 2u);
   // The space of the whole selection is asked for on the first shown entry's drive.
@@ -124,7 +124,7 @@ TEST_F(ShowOverviewTest, SpaceCheckSwitchedOff) {
     if (i == 1) installer.messages.catalog.entries.push_back({34, ""});
     Catalogue({0}, 2147483647);
     prompts.OverviewEnds(cmOK, Directories({"A:\\BIG" + std::to_string(i)}));
-    EXPECT_TRUE(ShowOverview(installer)) << i;
+    EXPECT_TRUE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run)) << i;
     EXPECT_TRUE(prompts.boxes.empty()) << i;
   }
 }

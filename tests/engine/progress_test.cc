@@ -59,15 +59,15 @@ TEST(OverallProgressTest, BarGrowsWithTheNineTenthsRule) {
     Installer& installer = fixture.installer;
     installer.package.overall_total = c.total;
     installer.run.overall_done = c.done;
-    UpdateOverallBar(installer);  // before the panel exists: nothing
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);  // before the panel exists: nothing
     EXPECT_TRUE(fixture.prompts.overall_bars.empty());
-    ShowOverallPanel(installer);
+    ShowOverallPanel(*installer.prompts, installer.messages, installer.run);
     EXPECT_EQ(fixture.prompts.overall_label, Utf8ToCp852(" Průběh celé instalace:").value());
-    UpdateOverallBar(installer);
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);
     std::vector<std::string> expected = {FirstOverallBarText()};
     if (!c.bar.empty()) expected.push_back(c.bar);
     EXPECT_EQ(fixture.prompts.overall_bars, expected);
-    UpdateOverallBar(installer);  // the same percentage is not drawn again
+    UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);  // the same percentage is not drawn again
     EXPECT_EQ(fixture.prompts.overall_bars.size(), expected.size());
   }
 }
@@ -88,7 +88,7 @@ TEST(UnpackDisplayTest, FileLinesHistoryAndBlockBar) {
   UnpackFixture fixture;
   fixture.Open(OneFile(std::string(10000, 'x')));
   RecordingDisplay display;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   unpacker.RunToEnd();
   // A file under 4096 bytes goes from 0 % to 100 % at once; the big one by its pieces.
   EXPECT_EQ(display.file_lines,
@@ -108,7 +108,7 @@ TEST(UnpackDisplayTest, NoAbortCheckWithoutOverallTotal) {
   fixture.Open(model);
   RecordingDisplay display;
   display.abort_at_check = 1;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   EXPECT_EQ(unpacker.RunToEnd(), cmBlockEnd);
   EXPECT_EQ(display.checks, 0);
   EXPECT_EQ(fixture.Installed("PROG/SUB/BIG.DAT"), std::string(10000, 'x'));
@@ -133,7 +133,7 @@ TEST(UnpackDisplayTest, AbortQuestionAnsweredNoThenYes) {
     });
     RecordingDisplay display;
     display.abort_at_check = 4;  // A.TXT, B.TXT, the first piece of BIG.DAT, the second
-    BlockUnpacker unpacker(fixture.installer, &display);
+    BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
     EXPECT_EQ(unpacker.RunToEnd(), answer == cmYes ? cmAbortBlock : cmBlockEnd);
     std::vector<std::string> titles;
     for (const auto& box : fixture.prompts.boxes) titles.push_back(box.title + "|" + box.text);
@@ -151,7 +151,7 @@ TEST(UnpackDisplayTest, ABlockTotalBelowTheBlocksBytesStopsTheBarAt100) {
   UnpackFixture fixture;
   fixture.Open(OneFile(std::string(10000, 'x'), 5000));
   RecordingDisplay display;
-  BlockUnpacker unpacker(fixture.installer, &display);
+  BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
   unpacker.RunToEnd();
   EXPECT_EQ(display.block_bars.back(), ProgressBarText(100));
   EXPECT_EQ(display.block_bars.size(), 2u);  // 81 %, then 100 %

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_targets.h"
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 #include "system/file_template.h"
 
 namespace korvant::fuzz {

@@ -76,7 +76,7 @@ TEST_F(BlockHeaderTest, EveryFieldOfANewerHeader) {
   f.output_blob = PackedBlob("key=value\r\n");
   std::string bytes = Header(f) + "\xFE" "E";
   OpenPackage(bytes);
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(Position(), static_cast<int64_t>(bytes.size()) - 2);
   EXPECT_EQ(block().block_total, 4321);
   EXPECT_EQ(block().block_title, "Title");
@@ -107,7 +107,7 @@ TEST_F(BlockHeaderTest, EveryFieldOfANewerHeader) {
   EXPECT_EQ(block().output_file_name, "VERYLONGNAME");  // cut to 12
   EXPECT_EQ(block().output_file_data, "key=value\r\n");
 
-  FreeBlockData(installer);
+  FreeBlockData(installer.block, installer.messages.block_texts);
   EXPECT_FALSE(block().additional_files.has_value());
   EXPECT_EQ(installer.messages.block_texts.skip, "");
   EXPECT_EQ(block().banner_text, "Banner\rline 2");  // lives on until a block brings another
@@ -118,7 +118,7 @@ TEST_F(BlockHeaderTest, OlderLayoutAndNameFallback) {
   installer.package.version = {'3', '.', '0', '0'};
   f.flags2 = 0x08;  // not in the older layout: never read
   OpenPackage(Header(f, false));
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(block().block_name, "Title");
   EXPECT_EQ(block().upgrade_text, "");
   EXPECT_EQ(block().block_condition, "");
@@ -127,7 +127,7 @@ TEST_F(BlockHeaderTest, OlderLayoutAndNameFallback) {
   installer.package.version = {'3', '.', '1', '0'};
   f.name = "";
   OpenPackage(Header(f));
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(block().block_name, "Title");
 }
 
@@ -142,11 +142,11 @@ TEST_F(BlockHeaderTest, FirstValuesWinAndEmptyBlobsKeepOldContents) {
   second.output_name = "OUT.TXT";
   second.output_blob = PackedBlob("");
   OpenPackage(Header(first) + Header(second));
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_TRUE(block().dir_list_file_new);
   EXPECT_FALSE(block().external_command_new);
-  FreeBlockData(installer);
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  FreeBlockData(installer.block, installer.messages.block_texts);
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(block().dir_list_file, "FIRST.TXT");
   EXPECT_FALSE(block().dir_list_file_new);
   EXPECT_EQ(installer.startup.external_command, "RUN.EXE");
@@ -181,14 +181,14 @@ TEST_F(BlockHeaderTest, TargetDirDerivation) {
     installer.block.target_dir = c.previous;
     installer.block.target_dir_spec = c.model;
     installer.block.block_flags = c.flags;
-    DeriveTargetDir(installer);
+    DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
     EXPECT_EQ(installer.block.target_dir, c.expected) << c.what;
   }
 }
 
 TEST_F(BlockHeaderTest, WrongBlockMark) {
   OpenPackage("\xFE\x20\xFE\x21rest");
-  EXPECT_FALSE(ReadBlockHeader(installer));
+  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   ASSERT_EQ(prompts.boxes.size(), 1u);
   EXPECT_EQ(Cp852ToUtf8(prompts.boxes[0].title), "CHYBA");
   EXPECT_EQ(Cp852ToUtf8(prompts.boxes[0].text), "Chybný začátek bloku - KONEC instalace");
@@ -199,14 +199,14 @@ TEST_F(BlockHeaderTest, HeaderDueAtTheVolumeEndIsReadFromTheNextVolume) {
   OpenPackage("\xFE" "E" "xyz");  // 1 to 3 bytes left are ignored
   ASSERT_TRUE(installer.startup.package_file.Seek(2));
   temp.Write("DATA2.PAK", Header(HeaderFields{}));
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ(installer.startup.volume.volume_no, 2);
   EXPECT_TRUE(prompts.boxes.empty());
 
   std::filesystem::remove(temp.path() / "DATA2.PAK");
   installer.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
   OpenPackage("");
-  EXPECT_FALSE(ReadBlockHeader(installer));  // no next volume: the user gives up
+  EXPECT_FALSE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));  // no next volume: the user gives up
 }
 
 TEST_F(BlockHeaderTest, ListsWithNegativeCountsAreAbsentAndNamesAreCut) {
@@ -217,12 +217,12 @@ TEST_F(BlockHeaderTest, ListsWithNegativeCountsAreAbsentAndNamesAreCut) {
   bytes[lists] = '\xFF';
   bytes[lists + 1] = '\xFF';
   OpenPackage(bytes);
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_FALSE(block().additional_files.has_value());
 
   f.additional = {std::string(100, 'n')};
   OpenPackage(Header(f));
-  ASSERT_TRUE(ReadBlockHeader(installer));
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
   EXPECT_EQ((*block().additional_files)[0].size(), 79u);
 }
 

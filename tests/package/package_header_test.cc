@@ -29,8 +29,8 @@ class PackageHeaderTest : public ::testing::Test, public testing::PackageFixture
  protected:
   void ReadHeader(const std::string& bytes) {
     OpenPackage(bytes);
-    ReadPackageHead(installer);
-    ReadPackageHeadTail(installer);
+    ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+    ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   }
   const std::string& help() { return installer.startup.help_text; }
 };
@@ -77,9 +77,9 @@ TEST_F(PackageHeaderTest, Versions) {
     EXPECT_EQ(installer.package.AtLeast310(), c.newer) << c.version;
   }
   OpenPackage("2.50 and more");
-  ReadPackageHead(installer);
+  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
   EXPECT_FALSE(installer.startup.package_file.is_open());  // closed after four bytes
-  ReadPackageHeadTail(installer);                           // and nothing more is read
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);                           // and nothing more is read
 }
 
 TEST_F(PackageHeaderTest, HelpSources) {
@@ -111,8 +111,8 @@ TEST_F(PackageHeaderTest, TruncatedHeadersEndWithTheRunTimeError) {
     OpenPackage(bytes.substr(0, cut));
     EXPECT_THROW(
         {
-          ReadPackageHead(installer);
-          ReadPackageHeadTail(installer);
+          ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+          ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
         },
         FatalError)
         << cut;

@@ -6,7 +6,7 @@
 
 #include "package/package_input.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/byte_builder.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
@@ -46,7 +46,7 @@ class VolumesTest : public ::testing::Test {
 TEST_F(VolumesTest, PresentVolumeOpensWithoutAPrompt) {
   OpenFirst("one");
   temp_.Write("DATA2.PAK", "two");
-  ASSERT_TRUE(InsertVolume(installer_, 2));
+  ASSERT_TRUE(InsertVolume(installer_.reader, 2));
   EXPECT_TRUE(prompts_.boxes.empty());
   EXPECT_TRUE(prompts_.beeps.empty());
   EXPECT_EQ(installer_.startup.volume.package_base_name, "DATA");
@@ -59,7 +59,7 @@ TEST_F(VolumesTest, MissingVolumeIsAskedForUntilInsertedOrRefused) {
   prompts_.Answer(cmOK);
   prompts_.Answer(cmRetry, [&] { temp_.Write("data2.pak", "two"); });
   prompts_.Answer(cmOK);
-  ASSERT_TRUE(InsertVolume(installer_, 2));
+  ASSERT_TRUE(InsertVolume(installer_.reader, 2));
   ASSERT_EQ(prompts_.boxes.size(), 3u);
   EXPECT_EQ(prompts_.boxes[0].title, "");
   EXPECT_EQ(Utf8(prompts_.boxes[0].text), "Vložte disketu číslo 2");
@@ -72,7 +72,7 @@ TEST_F(VolumesTest, MissingVolumeIsAskedForUntilInsertedOrRefused) {
   prompts_.boxes.clear();
   prompts_.Answer(cmOK);
   prompts_.Answer(cmCancel);
-  EXPECT_FALSE(InsertVolume(installer_, 3));
+  EXPECT_FALSE(InsertVolume(installer_.reader, 3));
   EXPECT_EQ(prompts_.boxes.size(), 2u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(VolumesTest, SkipsAllCommandsOfABlock) {
   OpenFirst(stream);
   installer_.block.block_total = 1000;
   installer_.run.overall_done = 5;
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_TRUE(installer_.run.more_blocks);
   EXPECT_EQ(Position(), static_cast<int64_t>(stream.size()) - 4);
   EXPECT_EQ(installer_.run.overall_done, 1005);
@@ -95,13 +95,13 @@ TEST_F(VolumesTest, SkipsAllCommandsOfABlock) {
 
 TEST_F(VolumesTest, EndBlockAloneAndEndOfPackage) {
   OpenFirst(Bytes().Command('E'));
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_TRUE(installer_.run.more_blocks);
 
   installer_.run.more_blocks = false;
   installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
   OpenFirst(Bytes().File("A.TXT", 1, "q"));
-  ASSERT_TRUE(SkipBlockData(installer_));  // the package ends with the block
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));  // the package ends with the block
   EXPECT_FALSE(installer_.run.more_blocks);
 }
 
@@ -110,7 +110,7 @@ TEST_F(VolumesTest, SkippedBlockTotalsAddAsA32BitCount) {
   OpenFirst(Bytes().Command('E'));
   installer_.block.block_total = INT32_MAX;
   installer_.run.overall_done = 2;
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_EQ(installer_.run.overall_done, INT32_MIN + 1);
 }
 
@@ -121,7 +121,7 @@ TEST_F(VolumesTest, FileDataSpanningTwoVolumesAsksOnceAndGoesOn) {
   std::size_t split = bytes.size() - 2 - 4;  // inside the compressed bytes
   OpenFirst(bytes.substr(0, split));
   prompts_.Answer(cmOK, [&] { temp_.Write("DATA2.PAK", bytes.substr(split) + "NEXT"); });
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_EQ(prompts_.boxes.size(), 1u);
   EXPECT_TRUE(installer_.run.more_blocks);
   EXPECT_EQ(installer_.startup.volume.volume_no, 2);
@@ -131,7 +131,7 @@ TEST_F(VolumesTest, FileDataSpanningTwoVolumesAsksOnceAndGoesOn) {
 TEST_F(VolumesTest, ItemEndingWithTheVolumeIsTheEndOfThePackage) {
   OpenFirst(Bytes().File("A.TXT", 4, "abcd"));
   temp_.Write("DATA2.PAK", Bytes().Command('E'));
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_FALSE(installer_.run.more_blocks);
   EXPECT_EQ(installer_.startup.volume.volume_no, 1);
 }
@@ -142,7 +142,7 @@ TEST_F(VolumesTest, PatchRecordAfterTheVolumeEnd) {
   OpenFirst(first);
   temp_.Write("DATA2.PAK", Bytes().Long(0).Word(3).Raw("xyz").Command('E'));
   // The patch mark ends the volume: the rest of the record is on the next one.
-  ASSERT_TRUE(SkipBlockData(installer_));
+  ASSERT_TRUE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
   EXPECT_TRUE(installer_.run.more_blocks);
 }
 
@@ -152,7 +152,7 @@ TEST_F(VolumesTest, DamagedStreamsAreReported) {
     installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
     OpenFirst(stream);
     prompts_.boxes.clear();
-    EXPECT_FALSE(SkipBlockData(installer_));
+    EXPECT_FALSE(SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks));
     ASSERT_EQ(prompts_.boxes.size(), 1u);
     EXPECT_EQ(Utf8(prompts_.boxes[0].title), "CHYBA");
     EXPECT_EQ(Utf8(prompts_.boxes[0].text), "Chyba při navigaci na další blok");
@@ -163,16 +163,16 @@ TEST_F(VolumesTest, DamagedStreamsAreReported) {
 TEST_F(VolumesTest, ThereIsNoVolumeAfterThe255th) {
   OpenFirst("one");
   installer_.startup.volume.volume_no = 255;
-  EXPECT_FALSE(InsertVolume(installer_, static_cast<uint8_t>(255 + 1)));
+  EXPECT_FALSE(InsertVolume(installer_.reader, static_cast<uint8_t>(255 + 1)));
   EXPECT_TRUE(prompts_.boxes.empty());
 }
 
 TEST_F(VolumesTest, SkipPackageBytesChangesVolumeOnce) {
   OpenFirst("0123456789");
   temp_.Write("DATA2.PAK", "abcdefghij");
-  ASSERT_TRUE(SkipPackageBytes(installer_, 4));
+  ASSERT_TRUE(SkipPackageBytes(installer_.reader, 4));
   EXPECT_EQ(Position(), 4);
-  ASSERT_TRUE(SkipPackageBytes(installer_, 9));
+  ASSERT_TRUE(SkipPackageBytes(installer_.reader, 9));
   EXPECT_EQ(installer_.startup.volume.volume_no, 2);
   EXPECT_EQ(ReadPackageByte(installer_.startup), 'd');
 }

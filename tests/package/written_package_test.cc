@@ -50,17 +50,17 @@ TEST_F(WrittenPackageTest, EveryBlockIsFoundAcrossVolumesWithoutPrompts) {
     block.stream.push_back(LeaveSubdir{});
   }
   Write(model);
-  ReadPackageHead(installer);
-  ReadPackageHeadTail(installer);
+  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   EXPECT_EQ(installer.startup.help_text, "Obecna napoveda");
   EXPECT_EQ(installer.package.auto_start, 1);
   std::vector<std::string> names;
   do {
     installer.run.more_blocks = false;
-    FreeBlockData(installer);
-    ASSERT_TRUE(ReadBlockHeader(installer));
+    FreeBlockData(installer.block, installer.messages.block_texts);
+    ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
     names.push_back(installer.block.block_name.str());
-    ASSERT_TRUE(SkipBlockData(installer));
+    ASSERT_TRUE(SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks));
   } while (installer.run.more_blocks);
   EXPECT_EQ(names, (std::vector<std::string>{"B0", "B1", "B2", "B3"}));
   EXPECT_EQ(installer.block.banner_text, "Banner");
@@ -75,7 +75,7 @@ TEST_F(WrittenPackageTest, ItemSplitBetweenVolumesDecodesLikeTheWholeOne) {
     installer.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
     temp.Write("DATA2.PAK", item.substr(split) + "after");
     OpenPackage(item.substr(0, split));
-    EXPECT_EQ(UnpackToMemory(installer, static_cast<int32_t>(content.size())), content) << split;
+    EXPECT_EQ(UnpackToMemory(installer.reader, static_cast<int32_t>(content.size())), content) << split;
     char after[5];
     installer.startup.package_file.Read(after, 5);
     EXPECT_EQ(std::string(after, 5), "after") << split;
@@ -87,7 +87,7 @@ TEST_F(WrittenPackageTest, RefusedVolumeLeavesTheRestZero) {
   std::string content = Pseudorandom(5000, 3);
   std::string item = testing::CompressedItem(content);
   OpenPackage(item.substr(0, item.size() / 2));
-  std::string unpacked = UnpackToMemory(installer, static_cast<int32_t>(content.size()));
+  std::string unpacked = UnpackToMemory(installer.reader, static_cast<int32_t>(content.size()));
   ASSERT_EQ(unpacked.size(), content.size());
   EXPECT_EQ(unpacked.substr(unpacked.size() - 100), std::string(100, '\0'));
   EXPECT_EQ(prompts.boxes.size(), 2u);  // the request, then the warning given up at

@@ -1,4 +1,4 @@
-#include "startup/named_entry.h"
+#include "package/named_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 
 namespace korvant::testing {
 
@@ -89,7 +89,7 @@ class FakePrompts : public UserPrompts {
   void OverviewEnds(uint16_t command, std::function<void()> user_changes = {}) {
     overview_endings_.push_back({command, std::move(user_changes)});
   }
-  bool RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) override {
+  bool RunOverview(const OverviewModel&, const std::function<bool(uint16_t)>& ended) override {
     ++overviews;
     uint16_t command;
     do {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/byte_builder.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"

@@ -28,12 +28,16 @@ void ShellFixture::Pack(const PackageModel& model) {
 }
 
 void ShellFixture::StartUp(const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer, "A:\\SETUP.EXE", args);
+  RunStartupBeforeApplication(installer.reader, installer.startup, installer.package, installer.messages,
+                              "A:\\SETUP.EXE", args);
 }
 
 void ShellFixture::RunApp(InstallationRunner run) {
   try {
-    app_ = std::make_unique<InstallerApp>(*screen_, installer, std::move(run));
+    auto load = [this] {
+      LoadCataloguesAndHeaderTail(installer.reader, installer.startup, installer.package, installer.messages);
+    };
+    app_ = std::make_unique<InstallerApp>(*screen_, installer, load, std::move(run));
     app_->Run();
     ScreenBuffer last = app_->PaintedScreen();
     app_.reset();

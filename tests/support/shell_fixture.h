@@ -20,7 +20,7 @@
 #include "pack/manifest/package_model.h"
 #include "script/headless_backend.h"
 #include "screen/screen.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/temp_dir.h"
 #include "ui/installer_app.h"
 

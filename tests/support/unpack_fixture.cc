@@ -22,15 +22,15 @@ void UnpackFixture::Open(const PackageModel& model) {
   StartupState& state = installer.startup;
   state.package_open = OpenPackageVolume(state, installer.dos, VolumePath(state.volume));
   ASSERT_TRUE(state.package_open);
-  ReadPackageHead(installer);
-  ReadPackageHeadTail(installer);
+  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
+  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
   ReadBlock();
 }
 
 void UnpackFixture::ReadBlock() {
-  FreeBlockData(installer);
-  ASSERT_TRUE(ReadBlockHeader(installer));
-  DeriveTargetDir(installer);
+  FreeBlockData(installer.block, installer.messages.block_texts);
+  ASSERT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
+  DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
   installer.dos.MakeDir(installer.block.target_dir.str());
 }
 

@@ -6,7 +6,7 @@
 //
 //   UnpackFixture fixture;
 //   fixture.Open(model);
-//   BlockUnpacker unpacker(fixture.installer, &display);
+//   BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
 //   unpacker.RunToEnd();
 //   EXPECT_EQ(fixture.Installed("PROG/README.TXT"), "Hello");
 
@@ -15,7 +15,7 @@
 
 #include "engine/unpack_display.h"
 #include "pack/manifest/package_model.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 

@@ -31,7 +31,7 @@ class ConfigFilesTest : public ::testing::Test, public testing::SystemFixture {
  protected:
   void Raise(uint16_t required) {
     installer.block.files_value = required;
-    RaiseFilesSetting(installer);
+    RaiseFilesSetting(installer.change(), installer.startup.platform_kind, installer.block.files_value);
   }
   void OnPlatform(uint8_t kind, const char* comspec) {
     installer.startup.platform_kind = kind;
@@ -233,7 +233,7 @@ TEST_F(ConfigFilesTest, LocationWithoutCommandComInComspec) {
   };
   for (const Case& c : cases) {
     OnPlatform(c.platform, c.comspec);
-    EXPECT_EQ(LocateConfigFile(installer).Path(), c.path) << c.comspec;
+    EXPECT_EQ(LocateConfigFile(installer.change(), installer.startup.platform_kind).Path(), c.path) << c.comspec;
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ConfigFilesTest, DiskFullDuringTheRewriteLeavesTheFileIntact) {
     setrlimit(RLIMIT_FSIZE, &limit);
     int code = 0;
     try {
-      RaiseFilesSetting(installer);
+      RaiseFilesSetting(installer.change(), installer.startup.platform_kind, installer.block.files_value);
     } catch (const FatalError& error) {
       code = error.code();
     }

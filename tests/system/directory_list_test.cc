@@ -22,7 +22,7 @@ class DirectoryListTest : public ::testing::Test, public testing::SystemFixture 
 };
 
 TEST_F(DirectoryListTest, OneLinePerBlockEmptyWhenNotInstalled) {
-  WriteDirectoryList(installer);
+  WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());
   EXPECT_EQ(Read("c/APP/DIRS.LST"), "C:\\APP\r\n\r\nD:\\X\r\n");
   EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -30,14 +30,14 @@ TEST_F(DirectoryListTest, OneLinePerBlockEmptyWhenNotInstalled) {
 TEST_F(DirectoryListTest, ReadOnlyFileOverwrittenAndKeptReadOnly) {
   Write("c/APP/dirs.lst", "old contents that are longer\r\n");
   ASSERT_TRUE(installer.dos.SetAttributes("C:\\APP\\DIRS.LST", kAttrReadOnly));
-  WriteDirectoryList(installer);
+  WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());
   EXPECT_EQ(Read("c/APP/dirs.lst"), "C:\\APP\r\n\r\nD:\\X\r\n");
   EXPECT_EQ(installer.dos.GetAttributes("C:\\APP\\DIRS.LST").value_or(0) & kAttrReadOnly, kAttrReadOnly);
 }
 
 TEST_F(DirectoryListTest, FileThatCannotBeCreated) {
   installer.block.dir_list_file = "C:\\GONE\\DIRS.LST";
-  WriteDirectoryList(installer);
+  WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());
   ASSERT_EQ(prompts.boxes.size(), 1u);
   EXPECT_EQ(Shown(0), "POZOR !!! / Nelze otevřít soubor C:\\GONE\\DIRS.LST");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK | mbHelp);
@@ -45,7 +45,7 @@ TEST_F(DirectoryListTest, FileThatCannotBeCreated) {
   // A directory of that name is not overwritten; message 99 switched off says nothing.
   SwitchOff(99);
   installer.block.dir_list_file = "C:\\APP";
-  WriteDirectoryList(installer);
+  WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());
   EXPECT_EQ(prompts.boxes.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "c/APP"));
 }

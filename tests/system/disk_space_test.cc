@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -32,17 +32,17 @@ class DiskSpaceTest : public ::testing::Test {
 constexpr int32_t kTwoGiB = 2 * 1024 * 1024;  // KiB; never fits a free space capped below 2 GiB
 
 TEST_F(DiskSpaceTest, EnoughSpaceOrNothingToCheck) {
-  EXPECT_TRUE(CheckDiskSpace(installer, 100, "c:\\APP", 35));
-  EXPECT_TRUE(CheckDiskSpace(installer, 0, "Q:\\APP", 35));
-  EXPECT_TRUE(CheckDiskSpace(installer, kTwoGiB, "", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 100, "c:\\APP", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 0, "Q:\\APP", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "", 35));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(DiskSpaceTest, NotEnoughSpaceShowsTheWholeSizeInMegabytes) {
-  EXPECT_FALSE(CheckDiskSpace(installer, kTwoGiB, "C:\\APP", 35));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "C:\\APP", 35));
   installer.messages.catalog.loaded = true;
   installer.messages.catalog.entries.push_back({34, "Chybi $ MB"});
-  EXPECT_FALSE(CheckDiskSpace(installer, kTwoGiB + 512, "C:\\APP", 34));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB + 512, "C:\\APP", 34));
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "POZOR !!! / \x03Na Vašem disku není dostatek místa\r\r\x03Pro instalaci je potřeba uvolnit 2048.00 MB");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK);
@@ -56,8 +56,8 @@ TEST_F(DiskSpaceTest, MegabyteFigure) {
 }
 
 TEST_F(DiskSpaceTest, ADriveThatDoesNotExist) {
-  EXPECT_FALSE(CheckDiskSpace(installer, 1, "q:\\APP", 35));
-  EXPECT_FALSE(CheckDiskSpace(installer, 1, "\\APP", 35));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "q:\\APP", 35));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "\\APP", 35));
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "POZOR !!! / Neexistující disk Q:");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK);
@@ -65,7 +65,7 @@ TEST_F(DiskSpaceTest, ADriveThatDoesNotExist) {
 
 TEST_F(DiskSpaceTest, SlashFSwitchesTheCheckOff) {
   installer.startup.arguments = {"SETUP1.PAK", "/f"};
-  EXPECT_TRUE(CheckDiskSpace(installer, kTwoGiB, "Q:\\APP", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "Q:\\APP", 35));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 

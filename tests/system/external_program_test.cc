@@ -61,7 +61,7 @@ class ExternalProgramTest : public ::testing::Test, public testing::SystemFixtur
   int Run(const char* command) {
     installer.startup.external_command = command;
     try {
-      RunExternalProgram(installer);
+      RunExternalProgram(installer.change(), installer.startup.external_command_dir.str(), installer.startup.external_command.str());
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.line(), "chyba cislo " + std::to_string(exit.code()) + " pri volani externiho programu");
       return exit.code();
@@ -121,7 +121,7 @@ TEST_F(ExternalProgramTest, WorkingDirectoryThatCannotBeEntered) {
   installer.startup.external_command_dir = "C:\\GONE";
   installer.startup.external_command = "X.EXE";
   try {
-    RunExternalProgram(installer);
+    RunExternalProgram(installer.change(), installer.startup.external_command_dir.str(), installer.startup.external_command.str());
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code(), 3);

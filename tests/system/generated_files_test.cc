@@ -68,39 +68,39 @@ class GeneratedFilesTest : public ::testing::Test, public testing::SystemFixture
 
 TEST_F(GeneratedFilesTest, LastGeneratedNameInTheFirstAndSecondFile) {
   Template("A.BAT", "CALL $255\r\n");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(Read("c/APP/A.BAT"), "CALL ");
   EXPECT_TRUE(installer.run.last_generated_name.empty());
 
   Template("A.BAT", "@ECHO OFF\r\nSET P=$1\r\n");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(installer.run.last_generated_name, "A.BAT");
 
   Template("B.BAT", "CALL $255\r\n");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(Read("c/APP/B.BAT"), "CALL A.BAT\r\n");
   EXPECT_EQ(installer.run.last_generated_name, "B.BAT");
 }
 
 TEST_F(GeneratedFilesTest, FilesThatAreNotWritten) {
   Template("", "X");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   // A name that leaves the target directory is refused like one that cannot be created.
   for (const char* name : {"..\\START.BAT", "C:START.BAT", "SUB\\..\\..\\X"}) {
     Template(name, "X");
-    EXPECT_TRUE(WriteGeneratedFile(installer)) << name;
+    EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name)) << name;
   }
   EXPECT_FALSE(Exists("c/START.BAT"));
   EXPECT_FALSE(Exists("c/X"));
   Template("NODIR\\X.BAT", "X");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_TRUE(installer.run.last_generated_name.empty());
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(GeneratedFilesTest, ConfirmedTemplateWithoutAnExistingFileAsksNothing) {
   Template("START.BAT", "!SET X=$1");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(Read("c/APP/START.BAT"), "SET X=C:\\APP");
   EXPECT_TRUE(prompts.boxes.empty());
   EXPECT_TRUE(prompts.file_name_dialogs.empty());
@@ -109,7 +109,7 @@ TEST_F(GeneratedFilesTest, ConfirmedTemplateWithoutAnExistingFileAsksNothing) {
 TEST_F(GeneratedFilesTest, PlainTemplateOverwritesWithoutAsking) {
   Write("c/APP/start.bat", "old");
   Template("START.BAT", "new");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(Read("c/APP/start.bat"), "new");
   EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -144,7 +144,7 @@ TEST_F(GeneratedFilesTest, ExistingFileAnswers) {
     prompts.boxes.clear();
     for (uint16_t answer : c.box_answers) prompts.Answer(answer);
     for (const auto& [command, name] : c.dialog_answers) prompts.AnswerFileName(command, name);
-    EXPECT_EQ(WriteGeneratedFile(installer), c.result);
+    EXPECT_EQ(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name), c.result);
     EXPECT_EQ(Read("c/APP/START.BAT"), c.old_file_after);
     EXPECT_EQ(Read("c/APP/KEEP.BAT"), "keep");
     if (c.written != nullptr) EXPECT_EQ(Read(std::string("c/APP/") + c.written), "new");
@@ -161,7 +161,7 @@ TEST_F(GeneratedFilesTest, ReadOnlyExistingFileIsSkippedWithoutQuestion) {
   Write("c/APP/START.BAT", "old");
   ASSERT_TRUE(installer.dos.SetAttributes("C:\\APP\\START.BAT", kAttrReadOnly));
   Template("START.BAT", "!new");
-  EXPECT_TRUE(WriteGeneratedFile(installer));
+  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_EQ(Read("c/APP/START.BAT"), "old");
   EXPECT_TRUE(prompts.boxes.empty());
   EXPECT_TRUE(installer.run.last_generated_name.empty());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"

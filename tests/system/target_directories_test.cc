@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/fatal_error.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -44,17 +44,17 @@ class TargetDirectoriesTest : public ::testing::Test {
 };
 
 TEST_F(TargetDirectoriesTest, NewNestedDirectoriesAreMadeWithoutAQuestion) {
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\NEW\\SUB\\", false, true), kDirGoOn);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\NEW\\SUB\\", false, true), kDirGoOn);
   EXPECT_TRUE(IsDir("c/NEW/SUB"));
   fs::create_directories(temp.path() / "c/OLD");
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\OLD\\SUB", false, true), kDirGoOn);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\OLD\\SUB", false, true), kDirGoOn);
   EXPECT_TRUE(IsDir("c/OLD/SUB"));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(TargetDirectoriesTest, AnExistingDirectoryIsConfirmedUnlessQuiet) {
   fs::create_directories(temp.path() / "c/old");
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\OLD", true, true), kDirGoOn);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\OLD", true, true), kDirGoOn);
   EXPECT_TRUE(prompts.boxes.empty());
 
   struct Case {
@@ -70,7 +70,7 @@ TEST_F(TargetDirectoriesTest, AnExistingDirectoryIsConfirmedUnlessQuiet) {
                  Case{false, cmOK, kDirGoOn, mbCancel | mbOK}}) {
     prompts.boxes.clear();
     prompts.Answer(c.answer);
-    EXPECT_EQ(EnsureDirectory(installer, "C:\\OLD\\", false, c.offer_retry), c.result);
+    EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\OLD\\", false, c.offer_retry), c.result);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].flags, c.flags);
     EXPECT_EQ(Box(0), std::string("Pozor / \x03" "Adresář \r\x03" "C:\\OLD\r\x03" "existuje\r\r"
@@ -81,7 +81,7 @@ TEST_F(TargetDirectoriesTest, AnExistingDirectoryIsConfirmedUnlessQuiet) {
 
 TEST_F(TargetDirectoriesTest, ADriveRootIsTrimmedAndTakenAsExisting) {
   prompts.Answer(cmOK);
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\", false, true), kDirGoOn);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\", false, true), kDirGoOn);
   ASSERT_EQ(prompts.boxes.size(), 1u);
   EXPECT_NE(Box(0).find("\x03" "C:\r"), std::string::npos) << Box(0);
 }
@@ -89,9 +89,9 @@ TEST_F(TargetDirectoriesTest, ADriveRootIsTrimmedAndTakenAsExisting) {
 TEST_F(TargetDirectoriesTest, AFileInTheWay) {
   temp.Write("c/OLD", "a file");
   prompts.Answer(cmRetry);
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\OLD\\SUB", true, true), kDirEnterAgain);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\OLD\\SUB", true, true), kDirEnterAgain);
   prompts.Answer(cmCancel);
-  EXPECT_EQ(EnsureDirectory(installer, "C:\\OLD\\SUB", true, true), kDirEnd);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "C:\\OLD\\SUB", true, true), kDirEnd);
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "CHYBA / NELZE založit adresář - existuje soubor\r\x03" "C:\\OLD");
   EXPECT_EQ(prompts.boxes[0].flags, mbRetry | mbCancel);
@@ -100,14 +100,14 @@ TEST_F(TargetDirectoriesTest, AFileInTheWay) {
 TEST_F(TargetDirectoriesTest, APathThatCannotBeMade) {
   // Without a backslash as third byte the first prefix is the whole path.
   prompts.Answer(cmCancel);
-  EXPECT_EQ(EnsureDirectory(installer, "AB\\C", true, true), kDirEnd);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "AB\\C", true, true), kDirEnd);
   EXPECT_FALSE(Exists("c/AB"));
   prompts.Answer(cmRetry);
-  EXPECT_EQ(EnsureDirectory(installer, "Q:\\APP", true, false), kDirEnterAgain);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "Q:\\APP", true, false), kDirEnterAgain);
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "CHYBA / \x03" "Chybná cesta\r\x03" "AB\\C");
   EXPECT_EQ(Box(1), "CHYBA / \x03" "Chybná cesta\r\x03" "Q:\\APP");
-  EXPECT_EQ(EnsureDirectory(installer, "", false, true), kDirGoOn);
+  EXPECT_EQ(EnsureDirectory(installer.change(), "", false, true), kDirGoOn);
 }
 
 TEST_F(TargetDirectoriesTest, DeleteListedFilesTakesReadOnlyButNotHiddenFiles) {
@@ -119,7 +119,7 @@ TEST_F(TargetDirectoriesTest, DeleteListedFilesTakesReadOnlyButNotHiddenFiles) {
   temp.Write("c/OUTSIDE.BAK", "x");
   installer.block.target_dir = "C:\\APP";
   installer.block.delete_files = StringList{"*.BAK", "old.txt", "MISSING.TXT", "..\\OUTSIDE.BAK"};
-  DeleteListedFiles(installer);
+  DeleteListedFiles(installer.dos, installer.block);
   EXPECT_FALSE(Exists("c/APP/A.BAK"));
   EXPECT_FALSE(Exists("c/APP/B.BAK"));
   EXPECT_EQ(Exists("c/APP/C.BAK"), hidden);
@@ -134,7 +134,7 @@ TEST_F(TargetDirectoriesTest, AFileThatCannotBeOpenedEndsTheProgram) {
   installer.block.target_dir = "C:\\APP";
   installer.block.delete_files = StringList{"SUBDIR"};
   try {
-    DeleteListedFiles(installer);
+    DeleteListedFiles(installer.dos, installer.block);
     ADD_FAILURE() << "no run-time error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.code(), kRtAccessDenied);
@@ -144,18 +144,18 @@ TEST_F(TargetDirectoriesTest, AFileThatCannotBeOpenedEndsTheProgram) {
 TEST_F(TargetDirectoriesTest, TemporaryDirectoryIsClearedAndRemovedButNeverADriveRoot) {
   temp.Write("c/TEMP/A.TMP", "x");
   temp.Write("c/TEMP/B.TMP", "x");
-  RemoveTempDirectory(installer, "C:\\TEMP");
+  RemoveTempDirectory(installer.dos, "C:\\TEMP");
   EXPECT_FALSE(Exists("c/TEMP"));
 
   temp.Write("c/KEEP/SUB/X", "x");
   temp.Write("c/KEEP/A.TMP", "x");
-  RemoveTempDirectory(installer, "C:\\KEEP");
+  RemoveTempDirectory(installer.dos, "C:\\KEEP");
   EXPECT_FALSE(Exists("c/KEEP/A.TMP"));
   EXPECT_TRUE(Exists("c/KEEP/SUB/X"));
 
   temp.Write("c/ROOT.TXT", "x");
   temp.Write("d/ROOT.TXT", "x");
-  for (const char* root : {"c:", "C:\\", "d:", "D:\\", "\\"}) RemoveTempDirectory(installer, root);
+  for (const char* root : {"c:", "C:\\", "d:", "D:\\", "\\"}) RemoveTempDirectory(installer.dos, root);
   EXPECT_TRUE(Exists("c/ROOT.TXT"));
   EXPECT_TRUE(Exists("d/ROOT.TXT"));
 }
@@ -163,7 +163,7 @@ TEST_F(TargetDirectoriesTest, TemporaryDirectoryIsClearedAndRemovedButNeverADriv
 TEST_F(TargetDirectoriesTest, FinalDirectoryOnAnotherDriveBecomesCurrent) {
   fs::create_directories(temp.path() / "d/App");
   installer.run.final_dir = "D:\\APP";
-  EXPECT_TRUE(EnterFinalDirectory(installer));
+  EXPECT_TRUE(EnterFinalDirectory(installer.change(), installer.run.final_dir.str()));
   EXPECT_EQ(installer.dos.CurrentDrive(), 'D');
   EXPECT_EQ(installer.dos.CurrentDir(), "D:\\APP");
   EXPECT_EQ(installer.dos.CurrentHostDir(), temp.path() / "d/App");
@@ -173,7 +173,7 @@ TEST_F(TargetDirectoriesTest, FinalDirectoryOnAnotherDriveBecomesCurrent) {
 TEST_F(TargetDirectoriesTest, FinalDirectoryThatCannotBeEntered) {
   for (const char* dir : {"C:\\NONE", "Q:\\APP"}) {
     installer.run.final_dir = dir;
-    EXPECT_FALSE(EnterFinalDirectory(installer));
+    EXPECT_FALSE(EnterFinalDirectory(installer.change(), installer.run.final_dir.str()));
   }
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "Upozornění / \x03Nemohl být nastaven implicitní adresář\r\x03" "C:\\NONE");
@@ -181,7 +181,7 @@ TEST_F(TargetDirectoriesTest, FinalDirectoryThatCannotBeEntered) {
   EXPECT_EQ(installer.dos.CurrentDrive(), 'C');
 
   SwitchOff(105);
-  EXPECT_FALSE(EnterFinalDirectory(installer));
+  EXPECT_FALSE(EnterFinalDirectory(installer.change(), installer.run.final_dir.str()));
   EXPECT_EQ(prompts.boxes.size(), 2u);
 }
 

@@ -33,38 +33,38 @@ TEST_F(UpgradeChecksTest, EachCallLooksAtItsOwnKind) {
   };
   for (const Case& c : cases) {
     Upgrade(c.list);
-    EXPECT_EQ(CheckUpgradeConditions(installer, false), c.installation) << c.list.front().str();
-    EXPECT_EQ(CheckUpgradeConditions(installer, true), c.block) << c.list.front().str();
+    EXPECT_EQ(CheckUpgradeConditions(installer.change(), installer.block, false), c.installation) << c.list.front().str();
+    EXPECT_EQ(CheckUpgradeConditions(installer.change(), installer.block, true), c.block) << c.list.front().str();
   }
   installer.block.upgrade_files.reset();
-  EXPECT_TRUE(CheckUpgradeConditions(installer, false));
-  EXPECT_TRUE(CheckUpgradeConditions(installer, true));
+  EXPECT_TRUE(CheckUpgradeConditions(installer.change(), installer.block, false));
+  EXPECT_TRUE(CheckUpgradeConditions(installer.change(), installer.block, true));
 }
 
 TEST_F(UpgradeChecksTest, MissingFileShowsMessage36UnlessSwitchedOff) {
   Upgrade({"MISSING.EXE", "ALSO.EXE"});
-  EXPECT_FALSE(CheckUpgradeConditions(installer, false));
+  EXPECT_FALSE(CheckUpgradeConditions(installer.change(), installer.block, false));
   ASSERT_EQ(prompts.boxes.size(), 1u);
   EXPECT_EQ(Shown(0), "POZOR !!! / Nejsou splněny podmínky upgrade\r\r\x03Konec instalace");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK | mbHelp);
 
   SwitchOff(36);
-  EXPECT_FALSE(CheckUpgradeConditions(installer, false));
+  EXPECT_FALSE(CheckUpgradeConditions(installer.change(), installer.block, false));
   EXPECT_EQ(prompts.boxes.size(), 1u);
 }
 
 TEST_F(UpgradeChecksTest, ConflictFiles) {
   installer.block.conflict_files = StringList{"OLD.EXE", "prog.exe", "LATER.EXE"};
-  EXPECT_FALSE(CheckConflictFiles(installer));
+  EXPECT_FALSE(CheckConflictFiles(installer.change(), installer.block));
   ASSERT_EQ(prompts.boxes.size(), 1u);
   EXPECT_EQ(Shown(0), "POZOR !!! / Pokračování v instalaci by mohlo narušit stávající programy\r\r\x03"
                       "Konec instalace");
 
   prompts.boxes.clear();
   installer.block.conflict_files = StringList{"OLD.EXE", "..\\APP\\PROG.EXE", "D:\\PROG.EXE"};
-  EXPECT_TRUE(CheckConflictFiles(installer));
+  EXPECT_TRUE(CheckConflictFiles(installer.change(), installer.block));
   installer.block.conflict_files.reset();
-  EXPECT_TRUE(CheckConflictFiles(installer));
+  EXPECT_TRUE(CheckConflictFiles(installer.change(), installer.block));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "package/user_prompts.h"
+#include "startup/user_prompts.h"
 #include "support/scripted_screen.h"
 #include "ui/screen_prompts.h"
 

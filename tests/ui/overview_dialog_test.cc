@@ -45,7 +45,7 @@ struct OverviewRun {
   std::optional<bool> result;
   InstallationRunner Runner() {
     return [this](Installer& installer) {
-      result = ShowOverview(installer);
+      result = ShowOverview(installer.change(), installer.startup, installer.package, installer.run);
       return RunEnding::kStay;
     };
   }

@@ -59,8 +59,8 @@ TEST(ScreenPromptsTest, DiskettePromptsWhileABlockIsSkipped) {
   shell.StartUp();
   bool skipped = true;
   shell.RunApp([&](Installer& installer) {
-    EXPECT_TRUE(ReadBlockHeader(installer));
-    skipped = SkipBlockData(installer);
+    EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
+    skipped = SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     return RunEnding::kStay;
   });
   EXPECT_FALSE(skipped);

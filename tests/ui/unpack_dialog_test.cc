@@ -38,11 +38,11 @@ struct UnpackRun {
   bool aborted = false;
   InstallationRunner Runner() {
     return [this](Installer& installer) {
-      EXPECT_TRUE(ReadBlockHeader(installer));
-      DeriveTargetDir(installer);
+      EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
+      DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
-      ShowOverallPanel(installer);
-      RunBlockData(installer, aborted);
+      ShowOverallPanel(*installer.prompts, installer.messages, installer.run);
+      RunBlockData(installer.unpack_parts(), aborted);
       installer.prompts->MessageBox("", "Hotovo", mbOK);
       return RunEnding::kQuit;
     };

@@ -4,7 +4,7 @@
 #include "pack/commands/display_text.h"
 #include "pack/commands/package_walk.h"
 #include "package/volumes.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "system/target_directories.h"
 
 namespace korvant {
@@ -88,13 +88,13 @@ class Extractor : public PackageVisitor {
       err_ << block_place_.ToString() << ": " << block_label_
            << ": its name leads out of the output directory; none of its files is written\n";
       prompts.last_text = "damaged command stream";
-      return SkipBlockData(installer);
+      return SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     }
     std::string target_dir = std::string(kOutputDrive) + "\\" + block_dir_;
-    EnsureDirectory(installer, target_dir, /*quiet=*/true, /*offer_retry=*/false);
+    EnsureDirectory(installer.change(), target_dir, /*quiet=*/true, /*offer_retry=*/false);
     installer.block.target_dir = target_dir;
     installer.block.additional_files.reset();
-    BlockUnpacker unpacker(installer, &display_);
+    BlockUnpacker unpacker(installer.unpack_parts(), &display_);
     return unpacker.RunToEnd() == cmBlockEnd;
   }
 

@@ -4,7 +4,7 @@
 
 #include "pack/commands/display_text.h"
 #include "pack/commands/package_walk.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 
 namespace korvant {
 namespace {

@@ -7,7 +7,7 @@
 #include "pack/commands/package_walk.h"
 #include "pack/writer/package_writer.h"
 #include "dos/dos_services.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "text/cp852.h"
 
 namespace korvant {

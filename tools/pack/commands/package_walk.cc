@@ -12,7 +12,7 @@
 #include "package/volumes.h"
 #include "dos/fatal_error.h"
 #include "startup/command_line.h"
-#include "startup/installer.h"
+#include "engine/installer.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 
@@ -112,13 +112,13 @@ class Walker {
     uint8_t head[kHeadBytesToFontKind] = {};
     bool complete = state_.package_file.Read(head, kHeadBytesToFontKind) == kHeadBytesToFontKind;
     if (!state_.package_file.Seek(0)) PackageReadError(state_);
-    ReadPackageHead(installer_);
+    ReadPackageHead(installer_.reader, installer_.package, installer_.messages.font_kind);
     const PackageHeader& header = installer_.package;
     if (!header.FormatKnown()) {
       return Fail(context_place_, "version \"" + DisplayText(std::string(header.version.data(), 4)) +
                                       "\" is not a package of this installer (its first byte must be \"3\")");
     }
-    ReadPackageHeadTail(installer_);
+    ReadPackageHeadTail(installer_.reader, installer_.package, installer_.startup, installer_.startup.background_picture_length);
     visitor_.Head(installer_, complete ? head[kHeadBytesToFontKind - 1] : 0);
     return true;
   }
@@ -129,8 +129,8 @@ class Walker {
     PackagePlace place = RemainingInVolume(state_) < 4 ? PlaceAt(state_.volume.volume_no + 1, 0) : Here();
     SetContext("block " + std::to_string(number) + " header", place);
     ForgetCarriedValues();
-    FreeBlockData(installer_);
-    if (!ReadBlockHeader(installer_)) {
+    FreeBlockData(installer_.block, installer_.messages.block_texts);
+    if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
       Fail(place, state_.package_file.is_open() ? "no block mark (FE 20 FE 20) where the block begins"
                                                 : MissingVolume());
       return BlockOutcome::kDamaged;
@@ -210,7 +210,7 @@ class Walker {
     }
     if (items_ == ItemHandling::kDecode) {
       if (!DecodeItem(file, item_place, visitor_.FileStart(file))) return false;
-    } else if (!SkipPackageBytes(installer_, file.compressed_length)) {
+    } else if (!SkipPackageBytes(installer_.reader, file.compressed_length)) {
       return Fail(item_place, MissingVolume());
     }
     if (RemainingInVolume(state_) < 0) {
@@ -221,7 +221,7 @@ class Walker {
     summary_.unpacked_bytes += record.length;
     PackagePlace patch_place = Here();
     PatchRecord patch;
-    PatchResult patch_result = ReadPatchRecord(installer_, patch);
+    PatchResult patch_result = ReadPatchRecord(installer_.reader, patch);
     if (patch_result == PatchResult::kVolumeRefused) return Fail(patch_place, MissingVolume());
     if (patch_result == PatchResult::kRead && patch.offset < 0) {
       return Fail(patch_place, "patch record with the negative offset " + std::to_string(patch.offset));
@@ -233,7 +233,7 @@ class Walker {
   bool DecodeItem(const WalkedFile& file, const PackagePlace& item_place, ItemSink* sink) {
     if (!decoder_) decoder_ = std::make_unique<LzhufDecoder>();
     int first_volume = state_.volume.volume_no;
-    PackageItemSource source(installer_, file.compressed_length);
+    PackageItemSource source(installer_.reader, file.compressed_length);
     ItemHooks hooks(source, sink);
     decoder_->DecodeItem(file.compressed_length, file.record.length, hooks);
     if (!source.SkipRest() || source.aborted()) return Fail(item_place, MissingVolume());

@@ -7,7 +7,7 @@
 #include "pack/writer/catalogue_builder.h"
 #include "pack/writer/package_image.h"
 #include "pack/writer/volume_plan.h"
-#include "startup/volume_path.h"
+#include "package/volume_path.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 

@@ -6,11 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "startup/overview_model.h"
 #include "views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
-
-struct Installer;
 
 // Button flags of a message box and the commands its buttons give.
 enum MessageBoxFlags : uint16_t {
@@ -79,7 +78,7 @@ class UserPrompts {
   // modally: `ended` gets the command each run ended with and returns true to close the
   // dialog, false to run it again as the user left it. Returns whether the step check box
   // was checked at the end (false without one). Without a screen the user gives up at once.
-  virtual bool RunOverview(Installer& installer, const std::function<bool(uint16_t)>& ended);
+  virtual bool RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended);
 
   // The file name dialog of a block that writes a file which already exists: the window
   // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
@@ -104,7 +103,7 @@ class UserPrompts {
 
 inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
 
-inline bool UserPrompts::RunOverview(Installer&, const std::function<bool(uint16_t)>& ended) {
+inline bool UserPrompts::RunOverview(const OverviewModel&, const std::function<bool(uint16_t)>& ended) {
   ended(cmCancel);
   return false;
 }

@@ -1,4 +1,4 @@
-#include "startup/volume_path.h"
+#include "package/volume_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,29 @@
+#pragma once
+// The open package: how its volumes are named and the volume file being read.
+
+#include <string>
+#include <string_view>
+
+#include "dos/dos_file.h"
+#include "dos/dos_services.h"
+#include "package/volume_path.h"
+#include "text/counted_string.h"
+
+namespace korvant {
+
+struct PackageSource {
+  VolumeNaming volume;  // ProgramDir, PackageBaseName, PackageExt, VolumeNo
+  bool package_open = false;  // PackageOpen
+  DosFile package_file;       // PackageFile, opened read-only
+};
+
+// Opens the file read-only as the package file; true when DOS reported no error.
+bool OpenPackageVolume(PackageSource& source, DosServices& dos, std::string_view path);
+
+// The help of the package: a file name beside the program or a text carried in the package.
+struct PackageHelp {
+  std::string help_text;        // HelpText (16-bit size)
+  CountedString<79> help_name;  // HelpName
+};
+
+}  // namespace korvant

@@ -1,0 +1,37 @@
+#include "startup/message_package_prompts.h"
+
+#include <string>
+
+namespace korvant {
+namespace {
+
+constexpr int kBeepHz = 700;
+constexpr int kInsertBeepMs = 500;
+constexpr int kWrongDiskBeepMs = 300;
+
+}  // namespace
+
+void MessagePackagePrompts::AskForDiskette(uint8_t volume_no) {
+  prompts_->Beep(kBeepHz, kInsertBeepMs);
+  prompts_->MessageBox("", messages_.Text(50, std::to_string(volume_no)), mbOK);
+}
+
+bool MessagePackagePrompts::RetryDiskette(uint8_t volume_no) {
+  prompts_->Beep(kBeepHz, kWrongDiskBeepMs);
+  return prompts_->MessageBox(messages_.Text(51), messages_.Text(52, std::to_string(volume_no)),
+                              mbRetry | mbCancel) != cmCancel;
+}
+
+void MessagePackagePrompts::ShowWaitNotice() { prompts_->ShowWaitNotice(messages_.Text(62)); }
+
+void MessagePackagePrompts::HideWaitNotice() { prompts_->HideWaitNotice(); }
+
+void MessagePackagePrompts::ReportDamagedStream() {
+  prompts_->MessageBox(messages_.Text(11), messages_.Text(63), mbOK);
+}
+
+void MessagePackagePrompts::ReportWrongBlockMark() {
+  prompts_->MessageBox(messages_.Text(11), messages_.Text(14), mbOK);
+}
+
+}  // namespace korvant
