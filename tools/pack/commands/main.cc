@@ -23,7 +23,6 @@
 #include "pack/commands/pack_verify.h"
 #include "pack/commands/package_signing.h"
 #include "pack/commands/password_prompt.h"
-#include "pack/writer/package_checksums.h"
 #include "pack/writer/package_writer.h"
 #include "text/cp852.h"
 
@@ -95,21 +94,6 @@ bool ParseThreads(const std::string& text, unsigned& threads) {
   return threads >= 1 && threads <= 1024;
 }
 
-// The checksum file of the files in `written`, and its signature when there is a key; both
-// are added to `written`.
-bool WriteIntegrityFiles(const PackageModel& model, const fs::path& output, const std::optional<SigningKey>& key,
-                         std::vector<fs::path>& written, std::string& error) {
-  std::string package = Cp852ToUtf8(model.file_name);
-  std::string checksum_name = ChecksumFileName(package);
-  if (!WriteChecksumFile(output, checksum_name, written, error)) return false;
-  written.push_back(output / checksum_name);
-  if (!key) return true;
-  fs::path signature;
-  if (!SignChecksumFile(*key, output, checksum_name, package, std::time(nullptr), signature, error)) return false;
-  written.push_back(signature);
-  return true;
-}
-
 int Build(const std::vector<std::string>& args) {
   auto started = std::chrono::steady_clock::now();
   std::string manifest;
@@ -160,12 +144,15 @@ int Build(const std::vector<std::string>& args) {
   }
   std::error_code error_code;
   fs::create_directories(output, error_code);
+  RemoveIntegrityFiles(Cp852ToUtf8(model.file_name), output);
   std::vector<fs::path> written;
   BuildProgress progress(model, !quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr);
   bool ok = WritePackage(model, output, error, &written, &progress, compression);
   progress.Finish();
   std::vector<fs::path> package_files = written;
-  if (ok && checksums) ok = WriteIntegrityFiles(model, output, key, written, error);
+  if (ok && checksums) {
+    ok = WriteIntegrityFiles(Cp852ToUtf8(model.file_name), output, key, std::time(nullptr), written, error);
+  }
   if (!ok) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
     return kExitProblem;

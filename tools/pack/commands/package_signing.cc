@@ -85,6 +85,25 @@ bool SignChecksumFile(const SigningKey& key, const fs::path& directory, const st
   return true;
 }
 
+bool WriteIntegrityFiles(const std::string& package, const fs::path& directory, const std::optional<SigningKey>& key,
+                         std::time_t now, std::vector<fs::path>& written, std::string& error) {
+  std::string checksum_name = ChecksumFileName(package);
+  if (!WriteChecksumFile(directory, checksum_name, written, error)) return false;
+  written.push_back(directory / checksum_name);
+  if (!key) return true;
+  fs::path signature;
+  if (!SignChecksumFile(*key, directory, checksum_name, package, now, signature, error)) return false;
+  written.push_back(signature);
+  return true;
+}
+
+void RemoveIntegrityFiles(const std::string& package, const fs::path& directory) {
+  std::string checksum_name = ChecksumFileName(package);
+  std::error_code ignored;
+  fs::remove(directory / SignatureFileName(checksum_name), ignored);
+  fs::remove(directory / checksum_name, ignored);
+}
+
 bool WriteKeyPair(const fs::path& secret_key, const fs::path& public_key, const std::optional<std::string>& password,
                   bool overwrite, std::string& error, const ScryptLimits& limits) {
   for (const fs::path& path : {secret_key, public_key}) {
