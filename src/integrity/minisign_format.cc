@@ -83,6 +83,10 @@ std::optional<std::string> Comment(std::string_view line, std::string_view prefi
     error = "a comment is longer than " + std::to_string(longest) + " bytes";
     return std::nullopt;
   }
+  if (line.find('\r') != std::string_view::npos) {
+    error = "a comment holds a carriage return";
+    return std::nullopt;
+  }
   return std::string(line.substr(prefix.size()));
 }
 
