@@ -102,6 +102,8 @@ TEST(MinisignTest, RefusesMalformedSignatureFiles) {
        "a comment is longer than 8000 bytes"},
       {"untrusted comment: " + std::string(10 << 20, 'x') + "\n" + good.substr(first.size()),
        "a comment is longer than 1000 bytes"},
+      {first + payload + "\ntrusted comment: made for\ra test\n" + good.substr(good.rfind('\n', good.size() - 2) + 1),
+       "a comment holds a carriage return"},
   };
   for (const Case& c : cases) {
     std::string error;
