@@ -1,7 +1,6 @@
 #include "integrity/minisign_format.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <vector>
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "pack/commands/build_progress.h"
-#include "pack/manifest/manifest.h"
 #include "pack/commands/pack_extract.h"
 #include "pack/commands/pack_list.h"
 #include "pack/commands/pack_verify.h"
 #include "pack/commands/package_signing.h"
 #include "pack/commands/password_prompt.h"
+#include "pack/manifest/manifest.h"
 #include "pack/writer/package_writer.h"
 #include "text/cp852.h"
 

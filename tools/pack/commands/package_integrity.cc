@@ -1,6 +1,8 @@
 #include "pack/commands/package_integrity.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <map>
 #include <string>
 
