@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "integrity/minisign_format.h"
 #include "pack/commands/password_prompt.h"
 #include "pack/manifest/host_file.h"
 #include "pack/signing/minisign_signer.h"
 #include "pack/writer/package_checksums.h"
+#include "pack/writer/package_writer.h"
 
 namespace korvant {
 namespace {
@@ -76,14 +76,7 @@ bool SignChecksumFile(const SigningKey& key, const fs::path& directory, const st
       "signature of package " + package + " from korvant-pack, " + date,
       "timestamp:" + std::to_string(now) + "\tfile:" + checksum_name + "\thashed\tpackage:" + package + "\tdate:" + date);
   written = directory / SignatureFileName(checksum_name);
-  std::ofstream out(written, std::ios::binary | std::ios::trunc);
-  out << WriteMinisignSignature(signature);
-  out.close();
-  if (!out) {
-    error = "cannot write " + written.string();
-    return false;
-  }
-  return true;
+  return WritePackageFile(written, WriteMinisignSignature(signature), error);
 }
 
 bool WriteIntegrityFiles(const std::string& package, const fs::path& directory, const std::optional<SigningKey>& key,

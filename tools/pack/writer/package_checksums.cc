@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "integrity/checksum_file.h"
+#include "pack/writer/package_writer.h"
 
 namespace korvant {
 
@@ -37,16 +38,7 @@ bool WriteChecksumFile(const std::filesystem::path& directory, const std::string
     if (!digest) return false;
     entries.push_back({file.filename().string(), *digest});
   }
-  std::filesystem::path path = directory / name;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  std::string text = FormatChecksumFile(entries);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return WritePackageFile(directory / name, FormatChecksumFile(entries), error);
 }
 
 }  // namespace korvant
