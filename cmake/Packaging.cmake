@@ -43,8 +43,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and a final program run. Its texts are Czech and can be reworded through a\n"
     "message catalogue; a scenario file can drive an unattended installation.\n"
     "\n"
-    "korvant-pack builds such packages from a TOML manifest and lists, verifies\n"
-    "and extracts them.")
+    "korvant-pack builds such packages from a TOML manifest, writes a checksum\n"
+    "file in sha256sum's format beside them and signs it in minisign's format,\n"
+    "and lists, verifies and extracts packages.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

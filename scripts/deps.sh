@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing korvant need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev googletest libgtest-dev
-          libbenchmark-dev libtomlplusplus-dev tmux
+          libbenchmark-dev libtomlplusplus-dev libssl-dev libsodium-dev minisign tmux
           groff-base dpkg-dev file bash-completion)
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@ table() {
   cat <<'TABLE'
 text
 codec
+integrity
 dos      text
 screen   text
 views    text screen

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,9 +113,10 @@ inline CommandRun RunList(const std::filesystem::path& package) {
   return {code, out.str(), err.str()};
 }
 
-inline CommandRun RunVerify(const std::filesystem::path& package) {
+inline CommandRun RunVerify(const std::filesystem::path& package,
+                            const std::optional<std::filesystem::path>& trusted_key = std::nullopt) {
   std::ostringstream out, err;
-  int code = VerifyPackage(package, out, err);
+  int code = VerifyPackage(package, out, err, trusted_key);
   return {code, out.str(), err.str()};
 }
 

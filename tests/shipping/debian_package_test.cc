@@ -33,7 +33,7 @@ TEST(DebianPackageTest, BuildsUnpacksAndRuns) {
   ASSERT_EQ(control.exit_code, 0) << control.output;
   EXPECT_NE(control.output.find("Package: korvant\n"), std::string::npos) << control.output;
   EXPECT_NE(control.output.find("Version: " KORVANT_VERSION "\n"), std::string::npos) << control.output;
-  for (const char* library : {"libc6", "libstdc++6", "libncursesw6"}) {
+  for (const char* library : {"libc6", "libstdc++6", "libncursesw6", "libssl3", "libsodium23"}) {
     EXPECT_NE(control.output.find(library), std::string::npos) << library << " not in\n" << control.output;
   }
   EXPECT_NE(control.output.find("Description: text-mode product installer"), std::string::npos) << control.output;
@@ -79,9 +79,14 @@ TEST(DebianPackageTest, BashCompletion) {
                    "_korvant_pack korvant-pack && printf '%s\\n' \"${COMPREPLY[@]}\" | sort");
     return RunCommand(command).output;
   };
-  EXPECT_EQ(complete("korvant-pack "), "--help\n--version\nbuild\nextract\nlist\nverify\n");
+  EXPECT_EQ(complete("korvant-pack "), "--help\n--version\nbuild\nextract\nkeygen\nlist\nverify\n");
   EXPECT_EQ(complete("korvant-pack ve"), "verify\n");
-  EXPECT_EQ(complete("korvant-pack build --"), "--output\n--quiet\n");
+  EXPECT_EQ(complete("korvant-pack build --"), "--fast\n--jobs\n--no-checksums\n--output\n--quiet\n--sign=\n");
+  EXPECT_EQ(complete("korvant-pack build --sign="), "demo.toml\nnotes.txt\nout\n");
+  EXPECT_EQ(complete("korvant-pack build --sign=de"), "demo.toml\n");
+  EXPECT_EQ(complete("korvant-pack verify --"), "--trusted-key=\n");
+  EXPECT_EQ(complete("korvant-pack verify --trusted-key=n"), "notes.txt\n");
+  EXPECT_EQ(complete("korvant-pack keygen --"), "--force\n--no-password\n");
   EXPECT_EQ(complete("korvant-pack build "), "demo.toml\nout\n");
   EXPECT_EQ(complete("korvant-pack build -o "), "out\n");
   EXPECT_EQ(complete("korvant-pack extract SETUP1.PAK "), "out\n");

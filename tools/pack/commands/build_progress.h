@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pack/writer/pack_observer.h"
 #include "pack/manifest/package_model.h"
+#include "pack/writer/pack_observer.h"
 
 namespace korvant {
 

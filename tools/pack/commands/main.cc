@@ -1,10 +1,14 @@
 // korvant-pack: the supplier's tool that builds package volumes and the block catalogue from
-// a manifest, and lists, verifies and extracts packages.
+// a manifest, with a checksum file and a signature beside them, lists, verifies and extracts
+// packages, and makes signing keys.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -13,11 +17,14 @@
 #include <vector>
 
 #include "pack/commands/build_progress.h"
-#include "pack/manifest/manifest.h"
 #include "pack/commands/pack_extract.h"
 #include "pack/commands/pack_list.h"
 #include "pack/commands/pack_verify.h"
+#include "pack/commands/package_signing.h"
+#include "pack/commands/password_prompt.h"
+#include "pack/manifest/manifest.h"
 #include "pack/writer/package_writer.h"
+#include "text/cp852.h"
 
 namespace korvant {
 namespace {
@@ -29,10 +36,12 @@ constexpr int kExitUsage = 2;
 
 // The synopsis is the manual page's, word for word.
 constexpr char kSynopsis[] =
-    "usage: korvant-pack build [--quiet] [--output DIR] [--fast] [-j N] MANIFEST\n"
+    "usage: korvant-pack build [--quiet] [--output DIR] [--fast] [-j N] [--no-checksums]\n"
+    "                          [--sign=SECRET_KEY] MANIFEST\n"
     "       korvant-pack list PACKAGE\n"
-    "       korvant-pack verify PACKAGE\n"
+    "       korvant-pack verify [--trusted-key=PUBLIC_KEY] PACKAGE\n"
     "       korvant-pack extract PACKAGE DIR\n"
+    "       korvant-pack keygen [--no-password] [--force] SECRET_KEY PUBLIC_KEY\n"
     "       korvant-pack --help | --version\n";
 constexpr char kDetails[] =
     "\n"
@@ -43,10 +52,18 @@ constexpr char kDetails[] =
     "           --fast            compresses several times as fast, a little less tightly\n"
     "           -j, --jobs N      compresses on N threads (default: all cores); the\n"
     "                             package is the same byte for byte whatever N\n"
+    "           --no-checksums    writes no checksum file (SETUP.SHA256)\n"
+    "           --sign=SECRET_KEY signs the checksum file with this minisign key\n"
+    "                             (SETUP.SHA256.minisig)\n"
     "  list     prints the package header, the blocks and their files\n"
-    "  verify   decodes everything, checks the block catalogue against the package\n"
-    "           and reports the first damage with its place\n"
+    "  verify   checks the checksum file and the signature, decodes everything, checks\n"
+    "           the block catalogue against the package and reports the first damage\n"
+    "           --trusted-key=PUBLIC_KEY  requires a good signature by this key\n"
     "  extract  writes every block's files into DIR/<block name>/\n"
+    "  keygen   makes a minisign key pair for --sign and --trusted-key; the password\n"
+    "           comes from KORVANT_SIGN_PASSWORD or the terminal\n"
+    "           --no-password     leaves the secret key unencrypted\n"
+    "           -f, --force       replaces existing key files\n"
     "PACKAGE is the first volume (SETUP1.PAK); the later ones lie beside it.\n"
     "Exit status: 0 done, 1 a problem (manifest, damage, files), 2 wrong usage.\n"
     "See korvant-pack(1).\n";
@@ -82,10 +99,18 @@ int Build(const std::vector<std::string>& args) {
   std::string manifest;
   fs::path output = ".";
   bool quiet = false;
+  bool checksums = true;
+  std::optional<fs::path> secret_key;
   CompressionOptions compression;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--quiet" || args[i] == "-q") {
       quiet = true;
+    } else if (args[i] == "--no-checksums") {
+      checksums = false;
+    } else if (args[i].rfind("--sign=", 0) == 0 && args[i].size() > std::strlen("--sign=")) {
+      secret_key = args[i].substr(std::strlen("--sign="));
+    } else if (args[i] == "--sign" && i + 1 < args.size()) {
+      secret_key = args[++i];
     } else if (args[i] == "--fast") {
       compression.encoder = kFastEncoderOptions;
     } else if ((args[i] == "-j" || args[i] == "--jobs") && i + 1 < args.size()) {
@@ -102,8 +127,15 @@ int Build(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  if (manifest.empty()) return Usage();
+  if (manifest.empty() || (secret_key && !checksums)) return Usage();
 
+  // The key is unlocked first, so that a wrong password costs no packing.
+  std::string error;
+  std::optional<SigningKey> key;
+  if (secret_key && !(key = LoadSigningKey(*secret_key, error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitProblem;
+  }
   PackageModel model;
   std::vector<std::string> problems;
   if (!ReadManifest(manifest, model, problems)) {
@@ -112,11 +144,15 @@ int Build(const std::vector<std::string>& args) {
   }
   std::error_code error_code;
   fs::create_directories(output, error_code);
-  std::string error;
+  RemoveIntegrityFiles(Cp852ToUtf8(model.file_name), output);
   std::vector<fs::path> written;
   BuildProgress progress(model, !quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr);
   bool ok = WritePackage(model, output, error, &written, &progress, compression);
   progress.Finish();
+  std::vector<fs::path> package_files = written;
+  if (ok && checksums) {
+    ok = WriteIntegrityFiles(Cp852ToUtf8(model.file_name), output, key, std::time(nullptr), written, error);
+  }
   if (!ok) {
     std::fprintf(stderr, "%s: %s\n", manifest.c_str(), error.c_str());
     return kExitProblem;
@@ -126,7 +162,7 @@ int Build(const std::vector<std::string>& args) {
     std::printf("%s (%ju bytes)\n", path.string().c_str(), static_cast<uintmax_t>(fs::file_size(path)));
   }
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-  std::printf("%s\n", FormatBuildSummary(SummarizeBuild(model, written, seconds.count())).c_str());
+  std::printf("%s\n", FormatBuildSummary(SummarizeBuild(model, package_files, seconds.count())).c_str());
   return 0;
 }
 
@@ -136,8 +172,57 @@ int List(const std::vector<std::string>& args) {
 }
 
 int Verify(const std::vector<std::string>& args) {
-  if (args.size() != 1) return Usage();
-  return VerifyPackage(args[0], std::cout, std::cerr);
+  std::optional<fs::path> trusted_key;
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].rfind("--trusted-key=", 0) == 0 && args[i].size() > std::strlen("--trusted-key=")) {
+      trusted_key = args[i].substr(std::strlen("--trusted-key="));
+    } else if (args[i] == "--trusted-key" && i + 1 < args.size()) {
+      trusted_key = args[++i];
+    } else if (args[i].rfind("-", 0) == 0) {
+      return Usage();
+    } else {
+      operands.push_back(args[i]);
+    }
+  }
+  if (operands.size() != 1) return Usage();
+  return VerifyPackage(operands[0], std::cout, std::cerr, trusted_key);
+}
+
+int Keygen(const std::vector<std::string>& args) {
+  bool with_password = true, overwrite = false;
+  std::vector<std::string> operands;
+  for (const std::string& arg : args) {
+    if (arg == "--no-password") {
+      with_password = false;
+    } else if (arg == "--force" || arg == "-f") {
+      overwrite = true;
+    } else if (arg.rfind("-", 0) == 0) {
+      return Usage();
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.size() != 2) return Usage();
+  std::string error;
+  std::optional<std::string> password;
+  if (with_password) {
+    password = ReadSigningPassword("Password for the new secret key: ", true, error);
+    if (password && password->empty()) error = "an empty password; --no-password makes a key without one";
+    if (!password || password->empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kExitProblem;
+    }
+  }
+  bool ok = WriteKeyPair(operands[0], operands[1], password, overwrite, error);
+  if (password) std::fill(password->begin(), password->end(), '\0');
+  if (!ok) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitProblem;
+  }
+  std::printf("secret key: %s%s\npublic key: %s\n", operands[0].c_str(), with_password ? "" : " (unencrypted)",
+              operands[1].c_str());
+  return 0;
 }
 
 int Extract(const std::vector<std::string>& args) {
@@ -150,7 +235,8 @@ struct Command {
   int (*run)(const std::vector<std::string>& args);
 };
 
-constexpr Command kCommands[] = {{"build", Build}, {"list", List}, {"verify", Verify}, {"extract", Extract}};
+constexpr Command kCommands[] = {
+    {"build", Build}, {"list", List}, {"verify", Verify}, {"extract", Extract}, {"keygen", Keygen}};
 
 }  // namespace
 }  // namespace korvant

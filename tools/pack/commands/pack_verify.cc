@@ -2,9 +2,10 @@
 
 #include "pack/commands/catalogue_check.h"
 #include "pack/commands/display_text.h"
+#include "pack/commands/package_integrity.h"
+#include "pack/commands/package_walk.h"
 #include "pack/manifest/host_file.h"
 #include "pack/writer/package_image.h"
-#include "pack/commands/package_walk.h"
 #include "pack/writer/package_writer.h"
 #include "dos/dos_services.h"
 #include "engine/installer.h"
@@ -98,14 +99,18 @@ std::string CheckCatalogueBeside(const fs::path& package, const Verifier& verifi
 
 }  // namespace
 
-int VerifyPackage(const fs::path& package, std::ostream& out, std::ostream& err) {
+int VerifyPackage(const fs::path& package, std::ostream& out, std::ostream& err,
+                  const std::optional<fs::path>& trusted_key) {
+  // The files are checked against their checksums first: a changed byte inside a compressed
+  // item may well decode without a complaint.
+  int failures = CheckPackageIntegrity(package, trusted_key, out, err);
   Verifier verifier(err);
   WalkSummary summary;
   if (std::optional<WalkProblem> problem = WalkPackage(package, ItemHandling::kDecode, verifier, summary)) {
     err << problem->ToString() << "\n";
     return 1;
   }
-  int damage = verifier.refused();
+  int damage = verifier.refused() + failures;
   std::string catalogue = CheckCatalogueBeside(package, verifier, summary.end, err, damage);
   if (verifier.overall_total() > verifier.progress_total()) {
     PackagePlace total_place = summary.end;

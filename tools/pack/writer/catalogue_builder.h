@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pack/writer/package_image.h"
 #include "pack/manifest/package_model.h"
+#include "pack/writer/package_image.h"
 
 namespace korvant {
 

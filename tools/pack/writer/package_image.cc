@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "pack/writer/layout_writer.h"
 #include "pack/encoder/lzhuf_encoder.h"
+#include "pack/writer/layout_writer.h"
 
 namespace korvant {
 namespace {

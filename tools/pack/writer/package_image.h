@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pack/writer/pack_observer.h"
 #include "pack/manifest/package_model.h"
+#include "pack/writer/pack_observer.h"
 #include "pack/writer/parallel_compress.h"
 
 namespace korvant {

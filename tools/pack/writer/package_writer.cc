@@ -22,7 +22,9 @@ bool IsPlainDosName(const std::string& name) {
          parts.name.size() + ExtWithDot(parts.extension).size() == name.size() && parts.extension.size() <= 3;
 }
 
-bool WriteFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+}  // namespace
+
+bool WritePackageFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -32,8 +34,6 @@ bool WriteFile(const std::filesystem::path& path, std::string_view bytes, std::s
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<std::string> VolumeFileNames(const std::string& first_volume, int count) {
   if (!IsPlainDosName(first_volume)) return {};
@@ -81,7 +81,7 @@ bool WritePackage(const PackageModel& model, const std::filesystem::path& direct
     files.emplace_back(directory / CatalogueFileName(model.file_name), catalogue);
   }
   for (const auto& [path, bytes] : files) {
-    if (!WriteFile(path, bytes, error)) return false;
+    if (!WritePackageFile(path, bytes, error)) return false;
     if (written) written->push_back(path);
   }
   for (const std::filesystem::path& extra : model.extra_files) {

@@ -3,10 +3,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "pack/writer/pack_observer.h"
 #include "pack/manifest/package_model.h"
+#include "pack/writer/pack_observer.h"
 #include "pack/writer/parallel_compress.h"
 
 namespace korvant {
@@ -18,6 +19,10 @@ std::vector<std::string> VolumeFileNames(const std::string& first_volume, int co
 
 // The host name of the block catalogue: the first volume's base name with ".CTX".
 std::string CatalogueFileName(const std::string& first_volume);
+
+// Writes `bytes` as the file `path`, replacing it. False, with "cannot write PATH", when
+// that fails.
+bool WritePackageFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 // Builds the package and writes it into `directory` (which must exist). False, with a
 // message, when the package cannot be built or a file cannot be written. `written`, when

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pack/encoder/lzhuf_encoder.h"
-#include "pack/writer/pack_observer.h"
 #include "pack/manifest/package_model.h"
+#include "pack/writer/pack_observer.h"
 #include "pack/writer/stream_store.h"
 
 namespace korvant {
