@@ -103,7 +103,7 @@ KeyParser::Result KeyParser::ParseOne(bool final, InputEvent& event, std::size_t
   auto b = static_cast<uint8_t>(pending_[0]);
   used = 1;
   if (b == kEsc) return ParseEscape(final, event, used);
-  if (b >= 0x80) return ParseUtf8(final, event, used);
+  if (b >= 0x80) return single_byte_ ? ParseSingleByte(event) : ParseUtf8(final, event, used);
   uint16_t code = 0;
   if (b == '\r' || b == '\n') {
     code = kbEnter;
@@ -118,6 +118,13 @@ KeyParser::Result KeyParser::ParseOne(bool final, InputEvent& event, std::size_t
   }
   if (code == 0) return Result::kIgnored;
   event = InputEvent::Key(code);
+  return Result::kEvent;
+}
+
+KeyParser::Result KeyParser::ParseSingleByte(InputEvent& event) const {
+  std::optional<unsigned char> byte = (*single_byte_)[static_cast<uint8_t>(pending_[0])];
+  if (!byte || *byte < 0x20) return Result::kIgnored;
+  event = InputEvent::Key(KeyForCharacter(*byte));
   return Result::kEvent;
 }
 

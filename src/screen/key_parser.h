@@ -7,6 +7,7 @@
 // sequences of xterm, rxvt, the Linux console, screen and tmux (CSI, SS3, modifier
 // parameters), Alt+key as Esc followed by the key, and xterm mouse reports (SGR and X10).
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -32,6 +33,12 @@ class KeyParser {
   // When unfinished bytes will be resolved, or nullopt when none wait.
   std::optional<int64_t> Deadline() const;
 
+  // The terminal sends a single-byte charset instead of UTF-8: a byte of 0x80 or above is
+  // the code page 852 byte `typed[byte]` (dropped when that has none).
+  void ReadSingleByteCharset(const std::array<std::optional<unsigned char>, 256>& typed) {
+    single_byte_ = typed;
+  }
+
  private:
   enum class Result { kEvent, kIgnored, kIncomplete };
   Result ParseOne(bool final, InputEvent& event, std::size_t& used) const;
@@ -41,10 +48,12 @@ class KeyParser {
   Result ParseSs3(std::size_t start, uint8_t extra_modifiers, InputEvent& event,
                   std::size_t& used) const;
   Result ParseUtf8(bool final, InputEvent& event, std::size_t& used) const;
+  Result ParseSingleByte(InputEvent& event) const;
 
   std::string pending_;
   int64_t pending_since_ = 0;
   int64_t last_feed_ms_ = 0;
+  std::optional<std::array<std::optional<unsigned char>, 256>> single_byte_;
 };
 
 }  // namespace korvant

@@ -73,6 +73,51 @@ std::wstring Wide(std::string_view utf8) {
   return wide;
 }
 
+const cchar_t* LineDrawing(LineGlyph line) {
+  switch (line) {
+    case LineGlyph::kHorizontal: return WACS_HLINE;
+    case LineGlyph::kVertical: return WACS_VLINE;
+    case LineGlyph::kTopLeft: return WACS_ULCORNER;
+    case LineGlyph::kTopRight: return WACS_URCORNER;
+    case LineGlyph::kBottomLeft: return WACS_LLCORNER;
+    case LineGlyph::kBottomRight: return WACS_LRCORNER;
+    case LineGlyph::kTeeRight: return WACS_LTEE;
+    case LineGlyph::kTeeLeft: return WACS_RTEE;
+    case LineGlyph::kTeeDown: return WACS_TTEE;
+    case LineGlyph::kTeeUp: return WACS_BTEE;
+    case LineGlyph::kCross: return WACS_PLUS;
+    case LineGlyph::kLightShade:
+    case LineGlyph::kMediumShade: return WACS_CKBOARD;
+    case LineGlyph::kBlock: return WACS_BLOCK;
+    case LineGlyph::kNone: break;
+  }
+  return nullptr;
+}
+
+// The cell as the terminal shows it: its glyph in the terminal's charset, its colours.
+void StyleCell(const Cell& cell, const TerminalCharset& charset, ColourDepth depth,
+               cchar_t& styled) {
+  TerminalStyle style = StyleForAttribute(cell.attr, depth);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.reverse) attributes |= A_REVERSE;
+  const auto pair = static_cast<short>(ColourPairNumber(style, depth));
+  wchar_t glyph[CCHARW_MAX] = {static_cast<wchar_t>(Cp852Glyph(cell.ch)), L'\0'};
+  if (!charset.utf8()) {
+    const TerminalCharset::Glyph& shown = charset.GlyphFor(cell.ch);
+    if (const cchar_t* line = LineDrawing(shown.line)) {
+      attr_t line_attributes = A_NORMAL;
+      short ignored_pair = 0;
+      getcchar(line, glyph, &line_attributes, &ignored_pair, nullptr);
+      attributes |= line_attributes;
+    } else {
+      glyph[0] = static_cast<wchar_t>(shown.character);
+      glyph[1] = L'\0';
+    }
+  }
+  setcchar(&styled, glyph, attributes, pair, nullptr);
+}
+
 // Whether the terminal on standard output is one that a full screen can be drawn on: known
 // to the terminal database and able to place the cursor. Nothing is written to it.
 bool FullScreenTerminal(std::string& error) {
@@ -115,7 +160,11 @@ TerminalBackend::~TerminalBackend() { Stop(); }
 bool TerminalBackend::Start(std::string& error) {
   const char* locale = std::setlocale(LC_CTYPE, nullptr);
   saved_locale_ = locale != nullptr ? locale : "C";
-  if (!UseUtf8Locale()) {
+  std::setlocale(LC_CTYPE, "");
+  charset_ = TerminalCharset::FromLocale();
+  if (!charset_.utf8()) {
+    parser_.ReadSingleByteCharset(charset_.typed_bytes());
+  } else if (!UseUtf8Locale()) {
     std::setlocale(LC_CTYPE, saved_locale_.c_str());
     error = "no UTF-8 locale is available for the terminal output";
     return false;
@@ -238,15 +287,8 @@ void TerminalBackend::Show(const ScreenBuffer& buffer) {
   PlaceScreen();
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      const Cell& cell = buffer.at(x, y);
-      TerminalStyle style = StyleForAttribute(cell.attr, depth_);
-      attr_t attributes = A_NORMAL;
-      if (style.bold) attributes |= A_BOLD;
-      if (style.reverse) attributes |= A_REVERSE;
-      wchar_t glyph[2] = {static_cast<wchar_t>(Cp852Glyph(cell.ch)), L'\0'};
       cchar_t styled;
-      setcchar(&styled, glyph, attributes, static_cast<short>(ColourPairNumber(style, depth_)),
-               nullptr);
+      StyleCell(buffer.at(x, y), charset_, depth_, styled);
       // The terminal's bottom right cell reports an error but shows.
       mvwadd_wch(stdscr, top_ + y, left_ + x, &styled);
     }

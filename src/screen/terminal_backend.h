@@ -1,8 +1,9 @@
 #pragma once
 // The screen on a real terminal through ncursesw: every byte shows as one glyph (code page
 // 852 letters and box drawing, the classic graphic glyphs for control bytes), output is
-// UTF-8 whatever the locale, colours are the nearest the terminal has, keys and mouse
-// presses are parsed from the bytes the terminal sends. A terminal larger than 80 x 25
+// UTF-8 under a UTF-8, C or POSIX locale, colours are the nearest the terminal has, keys and mouse
+// presses are parsed from the bytes the terminal sends. A locale with a single-byte charset
+// gets that charset, with the terminal's own line drawing for frames and shades. A terminal larger than 80 x 25
 // shows the screen centred, the cells around it in the desktop's colour, and mouse presses
 // arrive in screen coordinates; a smaller one shows a request to enlarge it.
 
@@ -16,6 +17,7 @@
 
 #include "screen/key_parser.h"
 #include "screen/screen_backend.h"
+#include "screen/terminal_charset.h"
 #include "screen/terminal_colours.h"
 
 struct screen;
@@ -53,6 +55,7 @@ class TerminalBackend : public ScreenBackend {
   void ShowEnlargeRequest();
 
   struct screen* terminal_ = nullptr;
+  TerminalCharset charset_;
   std::string saved_locale_;
   struct termios saved_modes_ {};
   ColourDepth depth_ = ColourDepth::kNone;

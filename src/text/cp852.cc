@@ -1,6 +1,7 @@
 #include "text/cp852.h"
 
 #include <array>
+#include <utility>
 
 namespace korvant {
 namespace {
@@ -31,7 +32,24 @@ constexpr char32_t kControlGlyphs[32] = {
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
+// Czech and Slovak letters with diacritics and their plain letters.
+constexpr std::pair<unsigned char, char> kPlainLetters[] = {
+    {0x82, 'e'}, {0x85, 'u'}, {0x90, 'E'}, {0x91, 'L'}, {0x92, 'l'}, {0x95, 'L'},
+    {0x96, 'l'}, {0x9B, 'T'}, {0x9C, 't'}, {0x9F, 'c'}, {0xA0, 'a'}, {0xA1, 'i'},
+    {0xA2, 'o'}, {0xA3, 'u'}, {0xA6, 'Z'}, {0xA7, 'z'}, {0xAC, 'C'}, {0xB5, 'A'},
+    {0xB7, 'E'}, {0xD2, 'D'}, {0xD3, 'E'}, {0xD4, 'd'}, {0xD5, 'N'}, {0xD8, 'e'},
+    {0xDE, 'U'}, {0xE0, 'O'}, {0xE5, 'n'}, {0xE6, 'S'}, {0xE7, 's'}, {0xE9, 'U'},
+    {0xEB, 'U'}, {0xEC, 'y'}, {0xED, 'Y'}, {0xFB, 'u'}, {0xFC, 'R'}, {0xFD, 'r'},
+};
+
 }  // namespace
+
+unsigned char Cp852PlainLetter(unsigned char byte) {
+  for (const auto& [letter, plain] : kPlainLetters) {
+    if (letter == byte) return static_cast<unsigned char>(plain);
+  }
+  return byte;
+}
 
 char32_t Cp852ToUnicode(unsigned char byte) {
   return byte < 0x80 ? static_cast<char32_t>(byte) : kUpperHalf[byte - 0x80];

@@ -16,6 +16,10 @@ char32_t Cp852ToUnicode(unsigned char byte);
 // the classic graphic glyphs, 0 as a blank and 0xF0 as the menu glyph.
 char32_t Cp852Glyph(unsigned char byte);
 
+// The plain ASCII letter for a Czech or Slovak letter with a diacritic (the form shown on
+// screens without national characters); every other byte as it is.
+unsigned char Cp852PlainLetter(unsigned char byte);
+
 // The code page 852 byte of a character, if the code page has one.
 std::optional<unsigned char> UnicodeToCp852(char32_t c);
 
