@@ -1,24 +1,28 @@
-// Fuzz target for the checksum file reader (clang's libFuzzer; links korvant_integrity): any
-// bytes must give entries with plain names only and a problem for every other line, without
-// a crash or a hang; what it accepts it writes back to a file that reads the same.
+// The checksum file reader: any bytes give entries with plain names only (never a path that
+// could leave the package's directory) and a problem for every other line, and what it
+// accepts it writes back to a file that reads the same.
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
+#include "fuzz/fuzz_targets.h"
 #include "integrity/checksum_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  korvant::ChecksumList list = korvant::ParseChecksumFile({reinterpret_cast<const char*>(data), size});
-  for (const korvant::ChecksumEntry& entry : list.entries) {
-    if (!korvant::IsPlainFileName(entry.name)) __builtin_trap();
+namespace korvant::fuzz {
+
+int FuzzChecksumFile(const uint8_t* data, std::size_t size) {
+  const ChecksumList list = ParseChecksumFile({reinterpret_cast<const char*>(data), size});
+  for (const ChecksumEntry& entry : list.entries) {
+    FuzzCheck(IsPlainFileName(entry.name), "an accepted entry names a plain file");
   }
-  korvant::ChecksumList again = korvant::ParseChecksumFile(korvant::FormatChecksumFile(list.entries));
-  if (!again.problems.empty() || again.entries.size() != list.entries.size()) __builtin_trap();
-  for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    if (again.entries[i].name != list.entries[i].name || again.entries[i].digest != list.entries[i].digest) {
-      __builtin_trap();
-    }
+  const ChecksumList again = ParseChecksumFile(FormatChecksumFile(list.entries));
+  FuzzCheck(again.problems.empty(), "what was accepted is written back without a problem");
+  FuzzCheck(again.entries.size() == list.entries.size(), "and reads back as many entries");
+  for (std::size_t i = 0; i < list.entries.size() && i < again.entries.size(); ++i) {
+    FuzzCheck(again.entries[i].name == list.entries[i].name &&
+                  again.entries[i].digest == list.entries[i].digest,
+              "each entry reads back the same");
   }
   return 0;
 }
+
+}  // namespace korvant::fuzz

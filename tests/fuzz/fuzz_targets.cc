@@ -16,6 +16,8 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"block_catalogue", FuzzBlockCatalogue},
       FuzzTarget{"file_template", FuzzFileTemplate},
       FuzzTarget{"pack_manifest", FuzzPackManifest},
+      FuzzTarget{"checksum_file", FuzzChecksumFile},
+      FuzzTarget{"minisign", FuzzMinisign},
   };
   return kTargets;
 }

@@ -36,5 +36,7 @@ int FuzzScenario(const uint8_t* data, std::size_t size);
 int FuzzBlockCatalogue(const uint8_t* data, std::size_t size);
 int FuzzFileTemplate(const uint8_t* data, std::size_t size);
 int FuzzPackManifest(const uint8_t* data, std::size_t size);
+int FuzzChecksumFile(const uint8_t* data, std::size_t size);
+int FuzzMinisign(const uint8_t* data, std::size_t size);
 
 }  // namespace korvant::fuzz
