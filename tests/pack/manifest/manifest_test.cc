@@ -71,6 +71,7 @@ TEST_F(ManifestTest, TheDemoProduct) {
 }
 
 TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {
+  WriteFile("KORVANT.MSG", "  2 x\r\n");
   WriteFile("tree/lower.txt", "x");
   WriteFile("tree/NO SPACE.TXT", "x");
   WriteFile("tree2/A.TXT", "a");
@@ -94,6 +95,12 @@ TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {
       {"[[block]]\noutput_file_text = 'x'\n", "output_file_name: is needed"},
       {"[package]\nname = 'X.PAK'\n", "m.toml: the manifest has no [[block]]"},
       {"[[block]]\ntitle = 'A'\ntitle = 'B'\n", "m.toml:3: "},
+      {"[package]\nlanguage = 'klingon'\n[[block]]\n", "language: \"klingon\" is not a catalogue korvant-pack carries"},
+      {"[package.messages]\n300 = 'x'\n[[block]]\n", "package messages: 300: is no message number (1 to 255)"},
+      {"[package.messages]\nabc = 'x'\n[[block]]\n", "package messages: abc: is no message number"},
+      {"[package.messages]\n2 = 'a { b'\n[[block]]\n", "package messages: 2: cannot hold \"{\""},
+      {"[package]\nlanguage = 'english'\nextra_files = ['tree2/A.TXT', 'KORVANT.MSG']\n[[block]]\n",
+       "KORVANT.MSG is made from language and messages"},
   };
   for (const Case& c : cases) {
     std::string problems = Problems(c.manifest);

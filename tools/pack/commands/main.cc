@@ -23,6 +23,7 @@
 #include "pack/commands/package_signing.h"
 #include "pack/commands/password_prompt.h"
 #include "pack/manifest/manifest.h"
+#include "pack/writer/message_catalogue_file.h"
 #include "pack/writer/package_writer.h"
 #include "text/cp852.h"
 
@@ -141,6 +142,9 @@ int Build(const std::vector<std::string>& args) {
   if (!ReadManifest(manifest, model, problems)) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return kExitProblem;
+  }
+  for (int number : MessagesTheInstallerDoesNotShow(model)) {
+    std::fprintf(stderr, "%s: warning: message %d is not one the installer shows\n", manifest.c_str(), number);
   }
   std::error_code error_code;
   fs::create_directories(output, error_code);

@@ -40,6 +40,7 @@ class ManifestReader {
   void ReadFiles(TableReader& table, BlockModel& block);
   void ReadFileOverride(TableReader& table, const std::vector<TreeFile>& files);
   void ReadCatalogue(TableReader& table, BlockModel& block);
+  void ReadMessages(TableReader& table);
   HelpSource ReadHelp(TableReader& table);
   std::optional<std::string> ReadBackgroundText(TableReader& table);
 
@@ -136,6 +137,48 @@ void ManifestReader::ReadPackage(TableReader& table) {
       } else {
         table.Problem("extra_files", path.string() + " is no file");
       }
+    }
+  }
+  ReadMessages(table);
+}
+
+void ManifestReader::ReadMessages(TableReader& table) {
+  if (auto language = table.Text("language", 32)) {
+    if (std::find(std::begin(kShippedLanguages), std::end(kShippedLanguages), *language) ==
+        std::end(kShippedLanguages)) {
+      table.Problem("language", "\"" + *language + "\" is not a catalogue korvant-pack carries (english)");
+    } else {
+      spec_.message_language = *language;
+    }
+  }
+  if (const toml::table* messages = table.Table("messages")) {
+    TableReader entries(*messages, table.where() + " messages", base_dir_, problems_);
+    for (const auto& [key, value] : *messages) {
+      const std::string number_text(key.str());
+      int number = 0;
+      const bool digits = !number_text.empty() && number_text.size() <= 3 &&
+                          number_text.find_first_not_of("0123456789") == std::string::npos;
+      if (digits) number = std::stoi(number_text);
+      if (!digits || number < 1 || number > 255) {
+        entries.Problem(number_text, "is no message number (1 to 255)");
+        entries.Node(number_text);  // reported here, not again as an unknown key
+        continue;
+      }
+      // A catalogue line holds 255 bytes, four of them the number and its blank.
+      if (auto text = entries.Text(number_text, 251)) {
+        if (text->find_first_of("{\r\n") != std::string::npos) {
+          entries.Problem(number_text, "cannot hold \"{\" or a line break (write \\13 for one)");
+        } else {
+          spec_.messages[number] = *text;
+        }
+      }
+    }
+  }
+  if (spec_.message_language.empty() && spec_.messages.empty()) return;
+  for (const fs::path& extra : spec_.extra_files) {
+    if (extra.filename() == kMessageCatalogueName) {
+      table.Problem("extra_files", std::string(kMessageCatalogueName) +
+                                       " is made from language and messages; it cannot be an extra file too");
     }
   }
 }

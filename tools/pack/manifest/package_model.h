@@ -18,8 +18,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -127,6 +129,17 @@ struct PackageModel {
   int64_t volume_size = 0;               // 0: one volume, however large
   bool write_catalogue = true;
   std::vector<std::filesystem::path> extra_files;  // copied beside the volumes unchanged
+
+  // The message catalogue KORVANT.MSG, written when either is set: the entries of the
+  // catalogue shipped for `message_language`, then the supplier's own `messages` over them.
+  std::string message_language;             // "" or one of kShippedLanguages
+  std::map<int, std::string> messages;      // number -> code page 852 text
 };
+
+// The languages whose complete message catalogue korvant-pack carries.
+inline constexpr std::string_view kShippedLanguages[] = {"english"};
+
+// The file name under which the installer looks for its message catalogue.
+inline constexpr char kMessageCatalogueName[] = "KORVANT.MSG";
 
 }  // namespace korvant

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pack/writer/catalogue_builder.h"
+#include "pack/writer/message_catalogue_file.h"
 #include "pack/writer/package_image.h"
 #include "pack/writer/volume_plan.h"
 #include "package/volume_path.h"
@@ -80,6 +81,8 @@ bool WritePackage(const PackageModel& model, const std::filesystem::path& direct
     if (!BuildCatalogue(model, image, ends, catalogue, error)) return false;
     files.emplace_back(directory / CatalogueFileName(model.file_name), catalogue);
   }
+  const std::string messages = BuildMessageCatalogue(model);
+  if (!messages.empty()) files.emplace_back(directory / kMessageCatalogueName, messages);
   for (const auto& [path, bytes] : files) {
     if (!WritePackageFile(path, bytes, error)) return false;
     if (written) written->push_back(path);
