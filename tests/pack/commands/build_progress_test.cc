@@ -50,6 +50,21 @@ TEST(BuildProgressTest, Summary) {
   EXPECT_EQ(FormatBuildSummary({1, 0, 0, 60, 0}), "1 volume, 0 files: 0 bytes packed into 60 bytes (-) in 0.0 s");
 }
 
+// Only the volumes count as volumes: not the block catalogue, not a message catalogue made
+// from the shipped one, not the extra files.
+TEST(BuildProgressTest, SummaryCountsOnlyTheVolumes) {
+  testing::TempDir temp;
+  temp.Write("SETUP1.PAK", std::string(100, 'p'));
+  temp.Write("SETUP1.CTX", std::string(10, 'c'));
+  temp.Write("KORVANT.MSG", std::string(1000, 'm'));
+  PackageModel model = ThreeFiles();
+  model.message_language = "english";
+  const BuildSummary summary = SummarizeBuild(
+      model, {temp.path() / "SETUP1.PAK", temp.path() / "SETUP1.CTX", temp.path() / "KORVANT.MSG"}, 1.0);
+  EXPECT_EQ(summary.volumes, 1);
+  EXPECT_EQ(summary.package_bytes, 100);
+}
+
 // The progress is for a person at a terminal: not in a pipe or a log, not with --quiet.
 TEST(BuildProgressTest, ShownOnATerminalOnly) {
   testing::TempDir temp;

@@ -83,7 +83,8 @@ BuildSummary SummarizeBuild(const PackageModel& model, const std::vector<std::fi
                             double seconds) {
   BuildSummary summary;
   CountPayload(model, summary.files, summary.payload_bytes);
-  std::size_t others = (model.write_catalogue ? 1 : 0) + model.extra_files.size();
+  std::size_t others = (model.write_catalogue ? 1 : 0) + (WritesMessageCatalogue(model) ? 1 : 0) +
+                       model.extra_files.size();
   summary.volumes = written.size() > others ? static_cast<int>(written.size() - others) : 0;
   for (int k = 0; k < summary.volumes; ++k) {
     std::error_code error;

@@ -136,6 +136,11 @@ struct PackageModel {
   std::map<int, std::string> messages;      // number -> code page 852 text
 };
 
+// Whether the package gets a KORVANT.MSG made from a shipped catalogue and its own messages.
+inline bool WritesMessageCatalogue(const PackageModel& model) {
+  return !model.message_language.empty() || !model.messages.empty();
+}
+
 // The languages whose complete message catalogue korvant-pack carries.
 inline constexpr std::string_view kShippedLanguages[] = {"english"};
 

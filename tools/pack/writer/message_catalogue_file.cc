@@ -16,7 +16,7 @@ std::string_view ShippedCatalogue(std::string_view language) {
 }
 
 std::string BuildMessageCatalogue(const PackageModel& model) {
-  if (model.message_language.empty() && model.messages.empty()) return {};
+  if (!WritesMessageCatalogue(model)) return {};
   std::map<int, std::string> entries;
   std::istringstream lines{std::string(ShippedCatalogue(model.message_language))};
   std::string line;
