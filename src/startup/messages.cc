@@ -3,6 +3,7 @@
 #include <array>
 
 #include "startup/message_defaults.h"
+#include "text/cp852.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -26,16 +27,6 @@ constexpr CharTable kToKamenicky = MakeTable({
     {0xD5, 0xA5}, {0xD6, 0x8B}, {0xD8, 0x88}, {0xDE, 0xA6}, {0xE0, 0x95}, {0xE2, 0xA7},
     {0xE5, 0xA4}, {0xE6, 0x9B}, {0xE7, 0xA8}, {0xE9, 0x97}, {0xEB, 0x9A}, {0xEC, 0x98},
     {0xED, 0x9D}, {0xFB, 0x81}, {0xFC, 0x9E}, {0xFD, 0xA9},
-});
-
-// Letters with diacritics to plain ASCII letters, for screens without national characters.
-constexpr CharTable kToPlainLetters = MakeTable({
-    {0x82, 'e'}, {0x85, 'u'}, {0x90, 'E'}, {0x91, 'L'}, {0x92, 'l'}, {0x95, 'L'},
-    {0x96, 'l'}, {0x9B, 'T'}, {0x9C, 't'}, {0x9F, 'c'}, {0xA0, 'a'}, {0xA1, 'i'},
-    {0xA2, 'o'}, {0xA3, 'u'}, {0xA6, 'Z'}, {0xA7, 'z'}, {0xAC, 'C'}, {0xB5, 'A'},
-    {0xB7, 'E'}, {0xD2, 'D'}, {0xD3, 'E'}, {0xD4, 'd'}, {0xD5, 'N'}, {0xD8, 'e'},
-    {0xDE, 'U'}, {0xE0, 'O'}, {0xE5, 'n'}, {0xE6, 'S'}, {0xE7, 's'}, {0xE9, 'U'},
-    {0xEB, 'U'}, {0xEC, 'y'}, {0xED, 'Y'}, {0xFB, 'u'}, {0xFC, 'R'}, {0xFD, 'r'},
 });
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -88,11 +79,11 @@ std::string Messages::Text(uint16_t number, std::string_view argument) const {
 }
 
 void Messages::ConvertCharset(std::string& text) const {
-  const CharTable* table = font_kind == 1   ? &kToPlainLetters
-                           : font_kind == 2 ? &kToKamenicky
-                                            : nullptr;
-  if (table == nullptr) return;
-  for (char& c : text) c = static_cast<char>((*table)[static_cast<unsigned char>(c)]);
+  if (font_kind == 1) {
+    for (char& c : text) c = static_cast<char>(Cp852PlainLetter(static_cast<unsigned char>(c)));
+  } else if (font_kind == 2) {
+    for (char& c : text) c = static_cast<char>(kToKamenicky[static_cast<unsigned char>(c)]);
+  }
 }
 
 }  // namespace korvant
