@@ -123,10 +123,8 @@ class InstallationRun {
 
 void InstallationRun::ResetRunValues() {
   run_ = RunState{};
-  FreeBlockData(block_, messages_.block_texts);
-  block_.dir_list_file.clear();
-  block_.banner_text.clear();
-  block_.output_file_data.clear();
+  // The block state is the run's own and starts empty; so do the block's texts beside it.
+  messages_.block_texts = BlockMessageTexts{};
   prompts_.RemoveBanner();
 }
 
