@@ -34,8 +34,11 @@
 #include "package/block_header.h"
 #include "codec/lzhuf_decoder.h"
 #include "package/package_header.h"
+#include "package/package_reader.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+#include "startup/user_prompts.h"
 #include "startup/command_line.h"
-#include "engine/installer.h"
 
 namespace korvant {
 namespace {
@@ -137,16 +140,23 @@ void SetFigures(benchmark::State& state, int64_t unpacked) {
 
 // One unpacking of the block into C:\OUT, as the installer's run does it without a screen.
 bool UnpackOnce(const DriveMap& drives, CountingDisplay& display) {
-  Installer installer(drives);
-  StartupState& startup = installer.startup;
+  DosServices dos(drives);
+  StartupState startup;
+  Messages messages;
+  PackageHeader package;
+  BlockHeader block;
+  RunState run;
+  NoScreenPrompts prompts;
+  SilentPackagePrompts package_prompts;
+  PackageReader reader{startup, dos, package_prompts};
   startup.volume = VolumeNaming{"A:", "SETUP1", "PAK", 1};
-  startup.package_open = OpenPackageVolume(startup, installer.dos, VolumePath(startup.volume));
-  ReadPackageHead(installer.reader, installer.package, installer.messages.font_kind);
-  ReadPackageHeadTail(installer.reader, installer.package, installer.startup, installer.startup.background_picture_length);
-  ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings());
-  DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
-  installer.dos.MakeDir(installer.block.target_dir.str());
-  BlockUnpacker unpacker(installer.unpack_parts(), &display);
+  startup.package_open = OpenPackageVolume(startup, dos, VolumePath(startup.volume));
+  ReadPackageHead(reader, package, messages.font_kind);
+  ReadPackageHeadTail(reader, package, startup, startup.background_picture_length);
+  ReadBlockHeader(reader, block, {package, messages.block_texts, startup, startup.external_command});
+  DeriveTargetDir(block, nullptr, run.default_drive);
+  dos.MakeDir(block.target_dir.str());
+  BlockUnpacker unpacker(UnpackParts{reader, block, run, package, {dos, messages, &prompts}}, &display);
   return unpacker.RunToEnd() == cmBlockEnd;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/startup_sequence.h"
+#include "dos/dos_services.h"
 #include "dos/program_location.h"
 #include "dos/fatal_error.h"
 #include "dos/program_exit.h"
@@ -37,9 +38,9 @@ std::vector<std::string> ToCp852(const std::vector<std::string>& args) {
   return converted;
 }
 
-void WriteFinalDir(Installer& installer, const std::string& file) {
+void WriteFinalDir(DosServices& dos, const std::string& file) {
   if (file.empty()) return;
-  auto dir = installer.dos.CurrentHostDir();
+  auto dir = dos.CurrentHostDir();
   std::ofstream out(file, std::ios::trunc);
   if (dir) out << dir->string() << "\n";
   if (!out) std::fprintf(stderr, "korvant: cannot write %s\n", file.c_str());
@@ -76,13 +77,13 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   auto program_path = ProgramDosPath(*program, drives, problem);
   if (!program_path) return UsageError(problem);
 
-  Installer installer(std::move(drives));
+  DosServices dos(std::move(drives));
   ScreenOptions screen_options{split.options.input_script, split.options.dump_screen};
   std::vector<std::string> installer_args = ToCp852(split.installer_args);
   int exit_code = 0;
   try {
     exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
-      return RunStartupSequence(installer, screen, *program_path, installer_args);
+      return RunStartupSequence(dos, screen, *program_path, installer_args);
     });
   } catch (const FatalError& error) {
     std::fprintf(stderr, "%s\n", error.Report().c_str());
@@ -98,7 +99,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "korvant: internal error: %s\n", error.what());
     exit_code = kInternalError;
   }
-  WriteFinalDir(installer, split.options.final_dir_file);
+  WriteFinalDir(dos, split.options.final_dir_file);
   return exit_code;
 }
 

@@ -1,26 +1,35 @@
 #include "app/startup_sequence.h"
 
+#include "engine/installation_run.h"
+#include "package/package_header.h"
+#include "package/package_reader.h"
+#include "startup/message_package_prompts.h"
+#include "startup/messages.h"
 #include "startup/startup.h"
+#include "startup/startup_state.h"
+#include "startup/user_prompts.h"
 #include "ui/installer_app.h"
 
 namespace korvant {
-namespace {
 
-// Constructs the application, runs its event loop until it ends, destroys it.
-void RunApplicationStep(Installer& installer, Screen& screen) {
-  InstallerApp app(screen, installer, [&installer] {
-    LoadCataloguesAndHeaderTail(installer.reader, installer.startup, installer.package, installer.messages);
-  });
-  app.Run();
-}
-
-}  // namespace
-
-int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
+int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args) {
-  RunStartupBeforeApplication(installer.reader, installer.startup, installer.package, installer.messages,
-                              program_path, args);
-  RunApplicationStep(installer, screen);
+  StartupState startup;
+  Messages messages;  // catalogue, FontKind and the current block's texts
+  PackageHeader package;
+  RunState run;
+  // Nothing can be shown until the application puts its screen's prompts in this slot.
+  NoScreenPrompts no_screen_prompts;
+  UserPrompts* prompts = &no_screen_prompts;
+  MessagePackagePrompts package_prompts(messages, prompts);
+  PackageReader reader{startup, dos, package_prompts};
+
+  RunStartupBeforeApplication(reader, startup, package, messages, program_path, args);
+  InstallerApp app(
+      screen, {messages, startup, package, prompts, run.block_log},
+      [&] { LoadCataloguesAndHeaderTail(reader, startup, package, messages); },
+      [&] { return RunInstallation({reader, startup, package, messages, run, dos, *prompts}); });
+  app.Run();
   return 0;
 }
 

@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_services.h"
 #include "screen/screen.h"
-#include "engine/installer.h"
 
 namespace korvant {
 
-// Runs the whole installer on the screen; returns the exit code. A fatal run-time error
-// leaves as a FatalError exception.
-int RunStartupSequence(Installer& installer, Screen& screen, std::string_view program_path,
+// Runs the whole installer on the screen over `dos`; returns the exit code. The state of
+// the start-up and of the installation lives as long as the sequence. A fatal run-time
+// error leaves as a FatalError exception.
+int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args);
 
 }  // namespace korvant

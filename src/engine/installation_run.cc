@@ -5,9 +5,9 @@
 #include "engine/condition.h"
 #include "engine/overall_progress.h"
 #include "engine/overview.h"
+#include "engine/unpack_parts.h"
 #include "package/command_stream.h"
 #include "package/volumes.h"
-#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "system/config_files.h"
 #include "system/directory_list.h"
@@ -42,18 +42,22 @@ enum class PassEnd {
 
 class InstallationRun {
  public:
-  explicit InstallationRun(Installer& installer)
-      : installer_(installer),
-        block_(installer.block),
-        messages_(installer.messages),
-        prompts_(*installer.prompts) {}
+  explicit InstallationRun(const InstallationParts& parts)
+      : reader_(parts.reader),
+        startup_(parts.startup),
+        package_(parts.package),
+        messages_(parts.messages),
+        run_(parts.run),
+        dos_(parts.dos),
+        prompts_(parts.prompts),
+        change_{parts.dos, parts.messages, &parts.prompts} {}
 
   RunEnding Run();
 
  private:
   void ResetRunValues();
   bool StartChecksPass();
-  bool ScenarioMode() const { return installer_.startup.scenario_active; }
+  bool ScenarioMode() const { return startup_.scenario_active; }
   // In catalogue mode the installation overview has chosen the blocks and their
   // directories up front; the run then goes through the catalogue.
   bool CatalogueMode() const { return catalogue_mode_; }
@@ -81,10 +85,23 @@ class InstallationRun {
 
   void Notice(uint16_t title, const std::string& text) { prompts_.MessageBox(messages_.Text(title), text, mbOK); }
 
-  Installer& installer_;
-  BlockHeader& block_;
-  const Messages& messages_;
+  // The run's block log, or none before the blocks are walked.
+  const BlockLog* LogSoFar() const { return run_.block_log ? &*run_.block_log : nullptr; }
+  // What reading a block header reaches beyond the block state.
+  BlockHeaderSurroundings BlockSurroundings() {
+    return {package_, messages_.block_texts, startup_, startup_.external_command, LogSoFar(), run_.default_drive};
+  }
+  UnpackParts Unpacking() { return {reader_, block_, run_, package_, change_}; }
+
+  PackageReader& reader_;
+  StartupState& startup_;
+  PackageHeader& package_;
+  Messages& messages_;
+  RunState& run_;
+  DosServices& dos_;
   UserPrompts& prompts_;
+  SystemChange change_;
+  BlockHeader block_;  // the current block state
 
   // The run's values.
   uint8_t block_state_ = kBlockInstall;
@@ -105,37 +122,33 @@ class InstallationRun {
 };
 
 void InstallationRun::ResetRunValues() {
-  installer_.run = RunState{};
-  FreeBlockData(installer_.block, installer_.messages.block_texts);
-  block_.dir_list_file.clear();
-  block_.banner_text.clear();
-  block_.output_file_data.clear();
+  run_ = RunState{};
+  // The block state is the run's own and starts empty; so do the block's texts beside it.
+  messages_.block_texts = BlockMessageTexts{};
   prompts_.RemoveBanner();
 }
 
 // The checks before the first block; false when the run ends with them.
 bool InstallationRun::StartChecksPass() {
-  StartupState& state = installer_.startup;
-  if (!state.package_open) {
-    prompts_.MessageBox(messages_.Text(11), messages_.Text(12, VolumePath(state.volume)),
+  if (!startup_.package_open) {
+    prompts_.MessageBox(messages_.Text(11), messages_.Text(12, VolumePath(startup_.volume)),
                         kPackageMissingFlags);
     return false;
   }
-  const PackageHeader& package = installer_.package;
-  if (!package.FormatKnown()) {
-    std::string_view version(package.version.data(), package.version.size());
+  if (!package_.FormatKnown()) {
+    std::string_view version(package_.version.data(), package_.version.size());
     prompts_.MessageBox(messages_.Text(11),
-                        messages_.FormatMessage(VersionMessageDefault(version), 13, VolumePath(state.volume)),
+                        messages_.FormatMessage(VersionMessageDefault(version), 13, VolumePath(startup_.volume)),
                         mbOK);
     return false;
   }
-  if (!state.scenario_name.empty() && !state.scenario_active && !messages_.SwitchedOff(110)) {
-    prompts_.MessageBox(messages_.Text(11), messages_.Text(110, state.scenario_name), mbOK);
+  if (!startup_.scenario_name.empty() && !startup_.scenario_active && !messages_.SwitchedOff(110)) {
+    prompts_.MessageBox(messages_.Text(11), messages_.Text(110, startup_.scenario_name), mbOK);
     return false;
   }
-  installer_.run.step_mode = true;
-  if (state.scenario_active && !messages_.SwitchedOff(111) &&
-      prompts_.MessageBox("", messages_.Text(111, state.scenario_name), mbOK | mbCancel) == cmCancel) {
+  run_.step_mode = true;
+  if (startup_.scenario_active && !messages_.SwitchedOff(111) &&
+      prompts_.MessageBox("", messages_.Text(111, startup_.scenario_name), mbOK | mbCancel) == cmCancel) {
     return false;
   }
   return true;
@@ -144,14 +157,14 @@ bool InstallationRun::StartChecksPass() {
 RunEnding InstallationRun::Run() {
   ResetRunValues();
   if (!StartChecksPass()) return RunEnding::kQuit;
-  catalogue_mode_ = !ScenarioMode() && installer_.startup.block_catalogue.has_value();
+  catalogue_mode_ = !ScenarioMode() && startup_.block_catalogue.has_value();
   // Declined, the overview leaves the user on the desktop.
-  if (catalogue_mode_ && !ShowOverview(installer_.change(), installer_.startup, installer_.package, installer_.run)) return RunEnding::kStay;
+  if (catalogue_mode_ && !ShowOverview(change_, startup_, package_, run_)) return RunEnding::kStay;
   first_unpack_ = true;
   catalogue_index_ = 0;
   block_state_ = kBlockInstall;
-  installer_.run.block_log.emplace();
-  installer_.run.block_log->reserve(3);
+  run_.block_log.emplace();
+  run_.block_log->reserve(3);
   while (true) {
     PassEnd end = PassOverBlock();
     if (end == PassEnd::kQuitAtOnce) return RunEnding::kQuit;
@@ -167,7 +180,7 @@ PassEnd InstallationRun::PassOverBlock() {
   dir_result_ = kDirGoOn;
   upgrade_skip_ = false;
   aborted_ = false;
-  installer_.run.more_blocks = false;
+  run_.more_blocks = false;
   if (CatalogueMode()) {
     switch (LocateBlock()) {
       case CatalogueBlock::kNotSelected:
@@ -180,18 +193,18 @@ PassEnd InstallationRun::PassOverBlock() {
         break;
     }
   }
-  FreeBlockData(installer_.block, installer_.messages.block_texts);
-  if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
+  FreeBlockData(block_, messages_.block_texts);
+  if (!ReadBlockHeader(reader_, block_, BlockSurroundings())) {
     aborted_ = true;
     return PassEnd::kToEnd;
   }
   if (CatalogueMode()) block_.target_dir = overview_dir_;  // the overview's directory wins
-  LoadHelpFile(installer_.reader, installer_.startup);
+  LoadHelpFile(reader_, startup_);
   prompts_.ShowBanner(block_.banner_text);
-  const BlockLog& log = *installer_.run.block_log;
+  const BlockLog& log = *run_.block_log;
   cond_result_ = BlockApplies(block_state_, block_.block_flags, block_.block_flags2,
                               block_.block_condition, log, log.size(),
-                              installer_.startup.platform_kind);
+                              startup_.platform_kind);
   if (HelpPromptStops()) {
     block_state_ = kBlockStopped;
     return PassEnd::kRecord;
@@ -212,18 +225,18 @@ PassEnd InstallationRun::PassOverBlock() {
 }
 
 CatalogueBlock InstallationRun::LocateBlock() {
-  const BlockCatalogue& catalogue = *installer_.startup.block_catalogue;
+  const BlockCatalogue& catalogue = *startup_.block_catalogue;
   const CatalogueEntry& entry = catalogue.entries[catalogue_index_];
-  installer_.run.more_blocks = catalogue_index_ + 1u < catalogue.entries.size();
+  run_.more_blocks = catalogue_index_ + 1u < catalogue.entries.size();
   overview_dir_ = TrimRight('\\', entry.dir);
-  return LocateCatalogueBlock(installer_.reader, installer_.block, entry);
+  return LocateCatalogueBlock(reader_, block_, entry);
 }
 
 // The block's information screen before its directory is asked for, when the package
 // wants it: Esc there stops the installation.
 bool InstallationRun::HelpPromptStops() {
-  bool wanted = installer_.run.step_mode && !ScenarioMode() && !installer_.startup.help_text.empty() &&
-                (installer_.package.help_options & 0x02) != 0 && cond_result_ == 0 &&
+  bool wanted = run_.step_mode && !ScenarioMode() && !startup_.help_text.empty() &&
+                (package_.help_options & 0x02) != 0 && cond_result_ == 0 &&
                 !IsAlwaysWithPredecessor(block_.block_flags);
   return wanted && prompts_.ShowHelpText(messages_.Text(15)) == kHelpClosedByEsc;
 }
@@ -232,7 +245,7 @@ void InstallationRun::Decide() {
   dir_result_ = kDirGoOn;
   if (ScenarioMode()) {
     TakeScenarioEntry();
-  } else if (CatalogueMode() && !installer_.run.step_mode) {
+  } else if (CatalogueMode() && !run_.step_mode) {
     block_state_ = kBlockInstall;
   } else {
     block_state_ = cond_result_;
@@ -242,10 +255,10 @@ void InstallationRun::Decide() {
   }
   block_.target_dir = TrimRight('\\', block_.target_dir);
   if ((block_.block_flags & (kBlockDirFixed | kBlockContinuation)) == 0 && !block_.target_dir.empty()) {
-    installer_.run.default_drive = block_.target_dir.str()[0];
+    run_.default_drive = block_.target_dir.str()[0];
   }
   if (block_state_ == kBlockInstall &&
-      !CheckDiskSpace(installer_.change(), installer_.startup.arguments, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
+      !CheckDiskSpace(change_, startup_.arguments, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
     block_state_ = kBlockNoSpace;
   }
 }
@@ -254,7 +267,7 @@ void InstallationRun::Decide() {
 // directory with those files; any other block is skipped without a word. The list is
 // copied, so that entering the directory again finds it whole.
 void InstallationRun::TakeScenarioEntry() {
-  ScenarioIndex& index = *installer_.startup.scenario_index;
+  ScenarioIndex& index = *startup_.scenario_index;
   std::optional<std::size_t> found = FindEntry(block_.block_name, index, index.size());
   if (!found || !index[*found].items) {
     block_state_ = kBlockSkip;
@@ -279,7 +292,7 @@ bool InstallationRun::DirectoryAccepted() {
   if (CatalogueMode() && block_.target_dir == overview_dir_) {
     dir_result_ = kDirGoOn;
   } else {
-    dir_result_ = EnsureDirectory(installer_.change(), block_.target_dir.str(),
+    dir_result_ = EnsureDirectory(change_, block_.target_dir.str(),
                                   (block_.block_flags & kBlockNoExistQuestion) != 0,
                                   (block_.block_flags & kBlockContinuation) == 0);
   }
@@ -287,39 +300,37 @@ bool InstallationRun::DirectoryAccepted() {
 }
 
 PassEnd InstallationRun::CarryOut() {
-  StartupState& state = installer_.startup;
-  RunState& run = installer_.run;
   const std::string& target_dir = block_.target_dir.str();
-  if (!target_dir.empty() && (block_.block_flags & kBlockFinalDir) != 0) run.final_dir = target_dir;
-  if (!CheckUpgradeConditions(installer_.change(), installer_.block, false)) {
+  if (!target_dir.empty() && (block_.block_flags & kBlockFinalDir) != 0) run_.final_dir = target_dir;
+  if (!CheckUpgradeConditions(change_, block_, false)) {
     aborted_ = true;
-  } else if (!CheckUpgradeConditions(installer_.change(), installer_.block, true)) {
+  } else if (!CheckUpgradeConditions(change_, block_, true)) {
     block_state_ = kBlockSkip;
     upgrade_skip_ = true;
     return PassEnd::kRecord;
   }
-  if (!aborted_ && !CheckConflictFiles(installer_.change(), installer_.block)) aborted_ = true;
+  if (!aborted_ && !CheckConflictFiles(change_, block_)) aborted_ = true;
   if (!aborted_) {
     if (first_unpack_) {
       first_unpack_ = false;
-      ShowOverallPanel(*installer_.prompts, installer_.messages, installer_.run);
+      ShowOverallPanel(prompts_, messages_, run_);
     }
-    DeleteListedFiles(installer_.dos, installer_.block);
-    RunBlockData(installer_.unpack_parts(), aborted_);
+    DeleteListedFiles(dos_, block_);
+    RunBlockData(Unpacking(), aborted_);
   }
   if (aborted_) return PassEnd::kToEnd;
   // A list file or an external program counts only from a block that is installed.
-  if (block_.dir_list_file_new && !state.dir_list_file_resolved) {
-    state.dir_list_file_resolved = true;
-    state.dir_list_file_refused = LeavesTargetDir(block_.dir_list_file.str());
+  if (block_.dir_list_file_new && !startup_.dir_list_file_resolved) {
+    startup_.dir_list_file_resolved = true;
+    startup_.dir_list_file_refused = LeavesTargetDir(block_.dir_list_file.str());
     block_.dir_list_file = target_dir + "\\" + block_.dir_list_file.str();
   }
-  if (block_.external_command_new && state.external_command_dir.empty()) {
-    state.external_command_dir = target_dir;
+  if (block_.external_command_new && startup_.external_command_dir.empty()) {
+    startup_.external_command_dir = target_dir;
   }
-  if ((block_.block_flags2 & kBlockTempDir) != 0) run.temp_dir = target_dir;
-  if (block_.files_value > 0) RaiseFilesSetting(installer_.change(), installer_.startup.platform_kind, installer_.block.files_value);
-  if (!messages_.block_texts.block_done.empty() && (installer_.run.step_mode || !CatalogueMode()) &&
+  if ((block_.block_flags2 & kBlockTempDir) != 0) run_.temp_dir = target_dir;
+  if (block_.files_value > 0) RaiseFilesSetting(change_, startup_.platform_kind, block_.files_value);
+  if (!messages_.block_texts.block_done.empty() && (run_.step_mode || !CatalogueMode()) &&
       !target_dir.empty() && !ScenarioMode()) {
     Notice(70, messages_.Text(71, target_dir));
   }
@@ -331,32 +342,32 @@ PassEnd InstallationRun::AfterSkippedBlock() {
   if (!messages_.SwitchedOff(61) && !ScenarioMode() && cond_result_ == 0 && !upgrade_skip_) {
     Notice(60, messages_.Text(61));
   }
-  if (!CatalogueMode() && !SkipBlockData(installer_.reader, installer_.block.block_total, installer_.run.overall_done, installer_.run.more_blocks)) return PassEnd::kQuitAtOnce;
-  UpdateOverallBar(*installer_.prompts, installer_.run, installer_.package.overall_total);
+  if (!CatalogueMode() && !SkipBlockData(reader_, block_.block_total, run_.overall_done, run_.more_blocks)) return PassEnd::kQuitAtOnce;
+  UpdateOverallBar(prompts_, run_, package_.overall_total);
   return PassEnd::kRecord;
 }
 
 void InstallationRun::Record() {
   bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
-  RecordBlock(*installer_.run.block_log, block_.block_name, block_.target_dir, installed);
-  if (installed && !WriteGeneratedFile(installer_.change(), installer_.block, installer_.block_log(), installer_.run.last_generated_name)) aborted_ = true;
+  RecordBlock(*run_.block_log, block_.block_name, block_.target_dir, installed);
+  if (installed && !WriteGeneratedFile(change_, block_, LogSoFar(), run_.last_generated_name)) aborted_ = true;
   if (CatalogueMode()) ++catalogue_index_;
 }
 
 bool InstallationRun::NextPass() const {
-  return installer_.run.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
+  return run_.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
          block_state_ != kBlockNoSpace && dir_result_ != kDirEnd &&
-         (!CatalogueMode() || catalogue_index_ < installer_.startup.block_catalogue->entries.size());
+         (!CatalogueMode() || catalogue_index_ < startup_.block_catalogue->entries.size());
 }
 
 void InstallationRun::End() {
-  installer_.startup.help_text.clear();
-  installer_.startup.block_catalogue.reset();
-  installer_.startup.scenario_index.reset();
+  startup_.help_text.clear();
+  startup_.block_catalogue.reset();
+  startup_.scenario_index.reset();
   if (Complete()) {
     FinalSteps();
   } else {
-    installer_.startup.external_command_dir.clear();
+    startup_.external_command_dir.clear();
     ClosingMessage();
   }
 }
@@ -364,21 +375,20 @@ void InstallationRun::End() {
 // Every block dealt with, at least one installed, nothing stopped. A block without room
 // stops the installation too, even though it never read on.
 bool InstallationRun::Complete() const {
-  return !installer_.run.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
+  return !run_.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
          block_state_ != kBlockNoSpace && any_installed_ && dir_result_ != kDirEnd;
 }
 
 void InstallationRun::FinalSteps() {
-  RunState& run = installer_.run;
-  if (installer_.startup.dir_list_file_resolved) WriteDirectoryList(installer_.change(), installer_.block.dir_list_file.str(), installer_.startup.dir_list_file_refused, installer_.block_log());
-  if (!run.final_dir.empty()) EnterFinalDirectory(installer_.change(), installer_.run.final_dir.str());
-  if (!installer_.startup.external_command_dir.empty()) RunExternalProgram(installer_.change(), installer_.startup.external_command_dir.str(), installer_.startup.external_command.str());
-  if (!run.temp_dir.empty()) RemoveTempDirectory(installer_.dos, run.temp_dir.str());
+  if (startup_.dir_list_file_resolved) WriteDirectoryList(change_, block_.dir_list_file.str(), startup_.dir_list_file_refused, LogSoFar());
+  if (!run_.final_dir.empty()) EnterFinalDirectory(change_, run_.final_dir.str());
+  if (!startup_.external_command_dir.empty()) RunExternalProgram(change_, startup_.external_command_dir.str(), startup_.external_command.str());
+  if (!run_.temp_dir.empty()) RemoveTempDirectory(dos_, run_.temp_dir.str());
   if (!messages_.SwitchedOff(101)) Notice(100, messages_.Text(101));
 }
 
 void InstallationRun::ClosingMessage() {
-  if ((!aborted_ && installer_.run.more_blocks) || block_state_ == kBlockNoSpace ||
+  if ((!aborted_ && run_.more_blocks) || block_state_ == kBlockNoSpace ||
       dir_result_ == kDirEnd) {
     Notice(103, messages_.Text(104));
   } else if (!any_installed_) {
@@ -388,6 +398,6 @@ void InstallationRun::ClosingMessage() {
 
 }  // namespace
 
-RunEnding RunInstallation(Installer& installer) { return InstallationRun(installer).Run(); }
+RunEnding RunInstallation(const InstallationParts& parts) { return InstallationRun(parts).Run(); }
 
 }  // namespace korvant

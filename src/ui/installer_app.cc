@@ -5,7 +5,6 @@
 #include "screen/keys.h"
 #include "views/menu_bar.h"
 #include "views/status_line.h"
-#include "engine/installer.h"
 #include "startup/message_defaults.h"
 #include "ui/about_box.h"
 #include "ui/controls.h"
@@ -44,24 +43,24 @@ constexpr StatusEntry kStatus[] = {
 
 }  // namespace
 
-InstallerApp::InstallerApp(Screen& screen, Installer& installer, BeforeDesktop before_desktop,
+InstallerApp::InstallerApp(Screen& screen, const InstallerAppParts& parts, BeforeDesktop before_desktop,
                            InstallationRunner run)
     : Application(screen),
-      installer_(installer),
+      parts_(parts),
       run_(std::move(run)),
       before_desktop_(std::move(before_desktop)),
-      ui_{*this, installer.messages, &installer.startup.help_text},
-      prompts_(ui_, installer.prompts) {
+      ui_{*this, parts.messages, &parts.startup.help_text},
+      prompts_(ui_, parts.prompts) {
   Init();
 }
 
 InstallerApp::~InstallerApp() = default;
 
-bool InstallerApp::HelpTextPresent() const { return !installer_.startup.help_text.empty(); }
+bool InstallerApp::HelpTextPresent() const { return !parts_.startup.help_text.empty(); }
 
 std::unique_ptr<Desktop> InstallerApp::InitDesktop(const Rect& bounds) {
   if (before_desktop_) before_desktop_();
-  auto desktop = std::make_unique<InstallerDesktop>(bounds, installer_.package.background_picture);
+  auto desktop = std::make_unique<InstallerDesktop>(bounds, parts_.package.background_picture);
   desktop->InitBackground();
   if (!HelpTextPresent()) DisableCommands({cmHelp});
   return desktop;
@@ -70,7 +69,7 @@ std::unique_ptr<Desktop> InstallerApp::InitDesktop(const Rect& bounds) {
 std::unique_ptr<StatusLine> InstallerApp::InitStatusLine(const Rect& bounds) {
   std::vector<StatusItem> items;
   for (const StatusEntry& entry : kStatus) {
-    items.push_back({installer_.messages.Text(entry.message), entry.key_code, entry.command});
+    items.push_back({parts_.messages.Text(entry.message), entry.key_code, entry.command});
   }
   return std::make_unique<StatusLine>(bounds, std::move(items));
 }
@@ -78,7 +77,7 @@ std::unique_ptr<StatusLine> InstallerApp::InitStatusLine(const Rect& bounds) {
 std::unique_ptr<MenuBar> InstallerApp::InitMenuBar(const Rect& bounds) {
   std::vector<MenuItem> items;
   for (const MenuEntry& entry : kMenu) {
-    items.push_back({installer_.messages.Text(entry.message), entry.command, entry.key_code,
+    items.push_back({parts_.messages.Text(entry.message), entry.command, entry.key_code,
                      entry.key_text});
   }
   return std::make_unique<MenuBar>(bounds, std::move(items));
@@ -87,7 +86,7 @@ std::unique_ptr<MenuBar> InstallerApp::InitMenuBar(const Rect& bounds) {
 void InstallerApp::HandleEvent(Event& event) {
   Application::HandleEvent(event);
   if (auto_start_pending_ &&
-      (installer_.package.auto_start != 0 || installer_.startup.scenario_active)) {
+      (parts_.package.auto_start != 0 || parts_.startup.scenario_active)) {
     PutEvent(Event::Command(cmInstall));
     auto_start_pending_ = false;
   }
@@ -112,7 +111,7 @@ void InstallerApp::HandleEvent(Event& event) {
 
 void InstallerApp::ShowGeneralHelp() {
   if (!HelpTextPresent()) return;
-  ShowHelpText(ui_, installer_.messages.FormatMessage(
+  ShowHelpText(ui_, parts_.messages.FormatMessage(
                         HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
 }
 
@@ -121,8 +120,8 @@ void InstallerApp::QuitInstaller() { PutEvent(Event::Command(cmQuit)); }
 void InstallerApp::RunInstallCommand() {
   DisableCommands({cmQuit, cmMenu, cmInstall, cmHelp, cmAbout});
   HighlightText* status_row_blank = AddHighlightText(*this, " ", 0, kScreenHeight - 1, kScreenWidth, kScreenHeight);
-  RunEnding ending = run_(installer_);
-  installer_.run.block_log.reset();
+  RunEnding ending = run_();
+  parts_.block_log.reset();
   Remove(status_row_blank);
   EnableCommands({cmQuit, cmMenu, cmInstall, cmAbout});
   if (HelpTextPresent()) EnableCommands({cmHelp});

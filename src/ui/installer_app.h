@@ -6,21 +6,36 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/installation_run.h"
+#include "package/package_header.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+#include "startup/user_prompts.h"
 #include "views/application.h"
 #include "ui/screen_prompts.h"
 #include "ui/ui_context.h"
 
 namespace korvant {
 
-struct Installer;
 class HighlightText;
 
-// What the install command runs; RunInstallation, or a stand-in in tests.
-using InstallationRunner = std::function<RunEnding(Installer&)>;
+// What the install command runs; RunInstallation over the program's pieces, or a stand-in in
+// tests.
+using InstallationRunner = std::function<RunEnding()>;
 // The start-up's step between the application's prompts and its desktop.
 using BeforeDesktop = std::function<void()>;
+
+// What the application shows and decides from, read once the start-up has filled it in.
+struct InstallerAppParts {
+  const Messages& messages;      // the texts of the menu bar, the status line and the dialogs
+  const StartupState& startup;   // the general help text and the scenario in force
+  const PackageHeader& package;  // the desktop's picture and the automatic start
+  // The installer's prompts; the screen's stand there while the application lives.
+  UserPrompts*& prompts;
+  std::optional<BlockLog>& block_log;  // the run's block log, dropped after each run
+};
 
 class InstallerApp : public Application {
  public:
@@ -29,8 +44,8 @@ class InstallerApp : public Application {
   // the catalogue's texts), then builds the desktop, the status line and the menu bar. A
   // fatal read error leaves as a FatalError, with the installer's prompts as they were
   // before.
-  InstallerApp(Screen& screen, Installer& installer, BeforeDesktop before_desktop,
-               InstallationRunner run = RunInstallation);
+  InstallerApp(Screen& screen, const InstallerAppParts& parts, BeforeDesktop before_desktop,
+               InstallationRunner run);
   ~InstallerApp() override;
 
   // The platform's handling first; then the automatic start (once, when the package asks
@@ -53,7 +68,7 @@ class InstallerApp : public Application {
   bool HelpTextPresent() const;
   void ShowGeneralHelp();
 
-  Installer& installer_;
+  InstallerAppParts parts_;
   InstallationRunner run_;
   BeforeDesktop before_desktop_;
   UiContext ui_;

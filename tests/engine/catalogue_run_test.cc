@@ -59,7 +59,7 @@ TEST_F(CatalogueRunTest, OnlyTheSelectedBlocksAreReadAndOnlyTheirDiskettesAskedF
   prompts.Answer(cmOK, [this] {
     std::filesystem::rename(temp.path() / "HELD.PAK", temp.path() / "DATA3.PAK");
   });
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kQuit);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(50, "3"));
   EXPECT_EQ(prompts.boxes[1].text, installer.messages.Text(101));
@@ -81,7 +81,7 @@ TEST_F(CatalogueRunTest, TheRunEndsAfterTheLastEntry) {
   // so the installation counts as ended early.
   installer.startup.block_catalogue->entries.pop_back();
   Overview({true, true});
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kQuit);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   EXPECT_TRUE(Installed("A"));
   EXPECT_TRUE(Installed("B"));
   EXPECT_EQ(installer.run.block_log->size(), 2u);
@@ -92,7 +92,7 @@ TEST_F(CatalogueRunTest, TheRunEndsAfterTheLastEntry) {
 TEST_F(CatalogueRunTest, AnEntryAtAWrongPlaceEndsTheRun) {
   installer.startup.block_catalogue->entries[1].position += 7;
   Overview({true, true, true});
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kQuit);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   EXPECT_TRUE(Installed("A"));
   EXPECT_FALSE(Installed("B"));
   EXPECT_FALSE(Installed("C"));
@@ -102,7 +102,7 @@ TEST_F(CatalogueRunTest, AnEntryAtAWrongPlaceEndsTheRun) {
 
 TEST_F(CatalogueRunTest, ADeclinedOverviewLeavesTheUserOnTheDesktop) {
   prompts.OverviewEnds(cmCancel);
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kStay);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kStay);
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
@@ -122,7 +122,7 @@ TEST_F(CatalogueRunTest, TheLargestCatalogueIsWalkedOnceToItsEnd) {
   std::vector<bool> selected(255, false);
   selected[0] = selected[254] = true;
   Overview(selected);
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kQuit);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   ASSERT_EQ(installer.run.block_log->size(), 255u);
   EXPECT_EQ(installer.run.block_log->back().name.str(), "B254");
   EXPECT_EQ(installer.run.block_log->back().value, 1);

@@ -7,7 +7,7 @@
 #include "pack/writer/package_writer.h"
 #include "package/package_header.h"
 #include "startup/command_line.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -55,7 +55,7 @@ class RunTest : public ::testing::Test {
   }
   RunEnding Run() {
     Open();
-    return RunInstallation(installer);
+    return RunInstallation(installer.installation());
   }
   void SwitchOff(uint8_t number) {
     installer.messages.catalog.loaded = true;
@@ -93,7 +93,7 @@ class RunTest : public ::testing::Test {
   static constexpr const char* kEndedEarly = "POZOR !!! / Instalace byla předčasně ukončena";
 
   testing::TempDir temp;
-  Installer installer;
+  testing::InstallerPieces installer;
   testing::FakePrompts prompts;
   PackageModel model;
 };
@@ -275,7 +275,7 @@ TEST_F(RunTest, HelpPromptBeforeABlock) {
 // The checks before the first block.
 
 TEST_F(RunTest, MissingPackage) {
-  EXPECT_EQ(RunInstallation(installer), RunEnding::kQuit);
+  EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"CHYBA / Nenalezen soubor XXX \rA:\\SETUP1.PAK\rinstalaci nelze zahájit"});
   EXPECT_EQ(prompts.boxes[0].flags, mbOK | mbHelp);
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 
 namespace korvant {
 namespace {
@@ -87,7 +87,7 @@ class OverviewRowsTest : public ::testing::Test {
   CatalogueEntry& Entry(std::size_t index) { return installer.startup.block_catalogue->entries.at(index); }
   int32_t Selected() const { return installer.startup.block_catalogue->selected_size; }
 
-  Installer installer;
+  testing::InstallerPieces installer;
   FakeControls controls;
   int shown = 0;
 };

@@ -56,7 +56,7 @@ TEST(OverallProgressTest, BarGrowsWithTheNineTenthsRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
     testing::PackageFixture fixture;
-    Installer& installer = fixture.installer;
+    testing::InstallerPieces& installer = fixture.installer;
     installer.package.overall_total = c.total;
     installer.run.overall_done = c.done;
     UpdateOverallBar(*installer.prompts, installer.run, installer.package.overall_total);  // before the panel exists: nothing

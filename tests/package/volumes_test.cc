@@ -6,7 +6,7 @@
 
 #include "package/package_input.h"
 #include "startup/command_line.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/byte_builder.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
@@ -39,7 +39,7 @@ class VolumesTest : public ::testing::Test {
   std::string Utf8(const std::string& cp852) { return Cp852ToUtf8(cp852); }
 
   testing::TempDir temp_;
-  Installer installer_;
+  testing::InstallerPieces installer_;
   testing::FakePrompts prompts_;
 };
 

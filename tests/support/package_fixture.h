@@ -5,7 +5,7 @@
 #include <string>
 
 #include "startup/command_line.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/byte_builder.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
@@ -25,7 +25,7 @@ class PackageFixture {
   int64_t Position() { return installer.startup.package_file.Position(); }
 
   TempDir temp;
-  Installer installer;
+  InstallerPieces installer;
   FakePrompts prompts;
 
  private:

@@ -37,7 +37,10 @@ void ShellFixture::RunApp(InstallationRunner run) {
     auto load = [this] {
       LoadCataloguesAndHeaderTail(installer.reader, installer.startup, installer.package, installer.messages);
     };
-    app_ = std::make_unique<InstallerApp>(*screen_, installer, load, std::move(run));
+    if (!run) run = [this] { return RunInstallation(installer.installation()); };
+    InstallerAppParts parts{installer.messages, installer.startup, installer.package, installer.prompts,
+                            installer.run.block_log};
+    app_ = std::make_unique<InstallerApp>(*screen_, parts, load, std::move(run));
     app_->Run();
     ScreenBuffer last = app_->PaintedScreen();
     app_.reset();

@@ -20,7 +20,7 @@
 #include "pack/manifest/package_model.h"
 #include "script/headless_backend.h"
 #include "screen/screen.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/temp_dir.h"
 #include "ui/installer_app.h"
 
@@ -36,8 +36,9 @@ class ShellFixture {
   // The start-up of A:\SETUP.EXE with the arguments, up to the application.
   void StartUp(const std::vector<std::string>& args = {});
   // Builds the application, runs its event loop until it ends and destroys it, then checks
-  // that the script is used up. A FatalError passes on.
-  void RunApp(InstallationRunner run = RunInstallation);
+  // that the script is used up; the install command runs `run`, or RunInstallation over
+  // `installer` when none is given. A FatalError passes on.
+  void RunApp(InstallationRunner run = {});
 
   // The application while RunApp runs (for the stand-in installation runs of tests).
   InstallerApp& app() { return *app_; }
@@ -46,7 +47,7 @@ class ShellFixture {
   const ScreenBuffer& Snapshot(const std::string& name);
 
   TempDir temp;
-  Installer installer;
+  InstallerPieces installer;
 
  private:
   HeadlessBackend* backend_ = nullptr;

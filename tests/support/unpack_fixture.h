@@ -15,7 +15,7 @@
 
 #include "engine/unpack_display.h"
 #include "pack/manifest/package_model.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 
@@ -36,7 +36,7 @@ class UnpackFixture {
   bool Exists(const std::string& relative) const;
 
   TempDir temp;
-  Installer installer;
+  InstallerPieces installer;
   FakePrompts prompts;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -25,7 +25,7 @@ class DiskSpaceTest : public ::testing::Test {
   }
 
   testing::TempDir temp;
-  Installer installer;
+  testing::InstallerPieces installer;
   testing::FakePrompts prompts;
 };
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -35,7 +35,7 @@ class SystemFixture {
   }
 
   TempDir temp;
-  Installer installer;
+  InstallerPieces installer;
   FakePrompts prompts;
 
  private:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/fatal_error.h"
-#include "engine/installer.h"
+#include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -39,7 +39,7 @@ class TargetDirectoriesTest : public ::testing::Test {
   }
 
   testing::TempDir temp;
-  Installer installer;
+  testing::InstallerPieces installer;
   testing::FakePrompts prompts;
 };
 

@@ -39,8 +39,8 @@ std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
 struct CountingRun {
   RunEnding ending = RunEnding::kStay;
   int runs = 0;
-  InstallationRunner Runner() {
-    return [this](Installer& installer) {
+  InstallationRunner Runner(testing::InstallerPieces& installer) {
+    return [this, &installer] {
       ++runs;
       installer.prompts->MessageBox("", Cp852("Běh"), mbOK);
       return ending;
@@ -148,7 +148,7 @@ TEST(InstallerAppTest, WhatTheDesktopLoads) {
     shell.temp.Write("KORVANT.MSG", "  2 ~S~tart\r\n");
     shell.temp.Write("TYP.SCE", "[PROG]\r\n#D C:\\PROG\r\nREADME.TXT\r\n");
     shell.StartUp(c.args);
-    shell.RunApp([](Installer&) { return RunEnding::kStay; });  // the scenario starts one
+    shell.RunApp([] { return RunEnding::kStay; });  // the scenario starts one
     EXPECT_EQ(shell.installer.messages.catalog.loaded, c.catalogue_loaded) << c.args.size();
     EXPECT_EQ(shell.installer.startup.block_catalogue.has_value(), c.block_catalogue);
     EXPECT_EQ(shell.installer.startup.help_text, c.help_text);
@@ -176,7 +176,7 @@ TEST(InstallerAppTest, AutoStartsOnceBeforeAnyKeyWhenThePackageOrAScenarioAsks) 
     shell.temp.Write("TYP.SCE", "[PROG]\r\nREADME.TXT\r\n");
     shell.StartUp(c.args);
     CountingRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.runs, c.runs) << c.script;
   }
 }
@@ -198,7 +198,7 @@ TEST(InstallerAppTest, CommandsDisabledAndStatusRowCoveredDuringARun) {
   shell.StartUp();
   int runs = 0;
   uint16_t answer = 0;
-  shell.RunApp([&](Installer& installer) {
+  shell.RunApp([&, &installer = shell.installer] {
     ++runs;
     for (uint16_t command : std::initializer_list<uint16_t>{cmQuit, cmMenu, cmInstall, cmHelp, cmAbout}) {
       EXPECT_FALSE(shell.app().CommandEnabled(command)) << command;
@@ -233,7 +233,7 @@ TEST(InstallerAppTest, AfterARunTheHelpCommandNeedsAHelpText) {
     model.help.text = c.help_text;
     shell.Pack(model);
     shell.StartUp();
-    shell.RunApp([&](Installer& installer) {
+    shell.RunApp([&, &installer = shell.installer] {
       if (c.run_removes_help) installer.startup.help_text.clear();
       return RunEnding::kStay;
     });
@@ -255,7 +255,7 @@ TEST(InstallerAppTest, TheRunsEndingDecidesWhetherTheProgramEnds) {
     shell.Pack(SmallPackage());
     shell.StartUp();
     CountingRun run{c.ending};
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.runs, 1);
   }
 }

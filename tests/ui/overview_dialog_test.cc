@@ -43,8 +43,8 @@ PackageModel Package(const std::vector<Row>& rows, bool help = false) {
 // leaves the user on the desktop.
 struct OverviewRun {
   std::optional<bool> result;
-  InstallationRunner Runner() {
-    return [this](Installer& installer) {
+  InstallationRunner Runner(testing::InstallerPieces& installer) {
+    return [this, &installer] {
       result = ShowOverview(installer.change(), installer.startup, installer.package, installer.run);
       return RunEnding::kStay;
     };
@@ -83,7 +83,7 @@ TEST(OverviewDialogTest, FiveEntries) {
                      /*help=*/true));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(run.result, false);
   const ScreenBuffer& screen = shell.Snapshot("five");
   // Height 15 from row 5: the frame on rows 5 and 19, the rows on dialog lines 2 to 10.
@@ -118,7 +118,7 @@ TEST(OverviewDialogTest, TwentyOneEntriesFillTheScreenAndTwentyTwoGetNone) {
     shell.Pack(Package(rows));
     shell.StartUp();
     OverviewRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     const ScreenBuffer& screen = shell.Snapshot("full");
     EXPECT_EQ(screen.Text(0, 0, 1), "╔");
     for (int i = 1; i <= 21; ++i) EXPECT_EQ(screen.Text(8, i, 8), "Blok B" + std::to_string(i) + (i < 10 ? " " : "")) << i;
@@ -132,7 +132,7 @@ TEST(OverviewDialogTest, TwentyOneEntriesFillTheScreenAndTwentyTwoGetNone) {
   shell.Pack(Package(rows));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(run.result, false);
   EXPECT_FALSE(shell.installer.startup.block_catalogue.has_value());
 }
@@ -152,7 +152,7 @@ TEST(OverviewDialogTest, UncheckingHidesDependentRowsAndLowersTheTotal) {
                       {"FREE", "C:\\FREE", 1024}}));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   const ScreenBuffer& unchecked = shell.Snapshot("unchecked");
   // Height 4 + 2 + 3 = ... 4 rows: 8 + 2 + 3 = 13 high from row 6; rows on 8, 10, 12, 14.
   EXPECT_EQ(unchecked.Text(3, 8, 3), "[ ]");
@@ -183,7 +183,7 @@ TEST(OverviewDialogTest, ADriveLetterTypedSpreadsAtOnce) {
   shell.Pack(Package({{"BASE", "C:\\APP", 0, "", 0x02}, {"DATA", "C:\\DATA", 0, "", 0x05}}));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   const ScreenBuffer& typed = shell.Snapshot("typed");
   // Two rows, 9 high from row 8: the rows on 10 and 12.
   EXPECT_EQ(typed.Text(40, 10, 6), "d:\\APP");
@@ -203,7 +203,7 @@ TEST(OverviewDialogTest, AnEditedDirectoryIsTakenOnOkAndInstalled) {
   shell.Pack(Package({{"BASE", "C:\\APP", 100}, {"DATA", "{BASE}\\DATA", 100}}));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(run.result, true);
   EXPECT_EQ(Entry(shell, 0).dir.str(), "C:\\APP2");
   EXPECT_EQ(Entry(shell, 1).dir.str(), "C:\\APP2\\DATA");
@@ -229,7 +229,7 @@ TEST(OverviewDialogTest, SwitchedOffMessagesAndTheStepCheckBox) {
     shell.temp.Write("KORVANT.MSG", c.catalogue);
     shell.StartUp();
     OverviewRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.result, true) << c.catalogue;
     EXPECT_EQ(shell.installer.run.step_mode, c.step_mode) << c.catalogue;
   }
@@ -249,7 +249,7 @@ TEST(OverviewDialogTest, NotEnoughSpaceBringsTheDialogBack) {
   shell.Pack(Package({{"BASE", "C:\\APP", 2147483647}}));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(run.result, false);
   EXPECT_FALSE(std::filesystem::exists(shell.temp.path() / "c" / "APP"));
 
@@ -259,7 +259,7 @@ TEST(OverviewDialogTest, NotEnoughSpaceBringsTheDialogBack) {
     if (args.empty()) unchecked.temp.Write("KORVANT.MSG", " 34\r\n");
     unchecked.StartUp(args);
     OverviewRun quiet;
-    unchecked.RunApp(quiet.Runner());
+    unchecked.RunApp(quiet.Runner(unchecked.installer));
     EXPECT_EQ(quiet.result, true);
   }
 }
@@ -275,7 +275,7 @@ TEST(OverviewDialogTest, NothingSelectedInstallsNothing) {
     shell.Pack(Package(c.rows));
     shell.StartUp();
     OverviewRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.result, false) << c.rows.size();
     EXPECT_FALSE(std::filesystem::exists(shell.temp.path() / "c" / "APP"));
   }
@@ -296,7 +296,7 @@ TEST(OverviewDialogTest, HelpOnF1AndTheHelpButton) {
   shell.Pack(Package({{"BASE", "C:\\APP", 100}}, /*help=*/true));
   shell.StartUp();
   OverviewRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(run.result, false);
 }
 

@@ -58,7 +58,7 @@ TEST(ScreenPromptsTest, DiskettePromptsWhileABlockIsSkipped) {
   std::filesystem::remove(shell.temp.path() / "SETUP2.PAK");
   shell.StartUp();
   bool skipped = true;
-  shell.RunApp([&](Installer& installer) {
+  shell.RunApp([&, &installer = shell.installer] {
     EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
     skipped = SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
     return RunEnding::kStay;
@@ -95,7 +95,7 @@ TEST(ScreenPromptsTest, WaitNoticeStandsAtItsPlaceOnTheDesktop) {
   shell.Pack(TwoVolumePackage());
   shell.StartUp();
   ScreenBuffer shown, hidden;
-  shell.RunApp([&](Installer& installer) {
+  shell.RunApp([&, &installer = shell.installer] {
     installer.prompts->ShowWaitNotice(installer.messages.Text(62));
     shown = shell.app().PaintedScreen();
     installer.prompts->HideWaitNotice();

@@ -36,8 +36,8 @@ PackedFile Big(std::size_t size, uint8_t attributes = 0x20) {
 // What the installation run does for the first block's data, then a box to end with.
 struct UnpackRun {
   bool aborted = false;
-  InstallationRunner Runner() {
-    return [this](Installer& installer) {
+  InstallationRunner Runner(testing::InstallerPieces& installer) {
+    return [this, &installer] {
       EXPECT_TRUE(ReadBlockHeader(installer.reader, installer.block, installer.block_surroundings()));
       DeriveTargetDir(installer.block, installer.block_log(), installer.run.default_drive);
       installer.dos.MakeDir(installer.block.target_dir.str());
@@ -77,7 +77,7 @@ TEST(UnpackDialogTest, LayoutBelowTheMenuAndBelowABanner) {
     shell.Pack(model);
     shell.StartUp();
     UnpackRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     const ScreenBuffer& half = shell.Snapshot("half");
     int top = c.top;
     EXPECT_EQ(half.Text(10, top, 1), "╔");
@@ -117,7 +117,7 @@ TEST(UnpackDialogTest, ALongTargetDirKeepsItsEnd) {
   shell.Pack(OneBlock({Big(40960)}, "c:\\" + dir));
   shell.StartUp();
   UnpackRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(shell.Snapshot("half").Text(15, 5, 54), "Instaluji do: ..." + std::string(19, 'A') + std::string(17, 'B') + " ");
   EXPECT_TRUE(HostFile(shell, dir + "/BIG.DAT") == NoisyBytes(40960, 11));
 }
@@ -140,7 +140,7 @@ TEST(UnpackDialogTest, HistoryOfTwoFilesAndADeepName) {
   shell.Pack(OneBlock(stream, "C:\\P"));
   shell.StartUp();
   UnpackRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   const ScreenBuffer& third = shell.Snapshot("third");
   EXPECT_EQ(third.Text(16, 7, 48), "FIRST.TXT " + std::string(38, ' '));
   EXPECT_EQ(third.Text(16, 8, 48), "SECOND.TXT " + std::string(37, ' '));
@@ -162,7 +162,7 @@ TEST(UnpackDialogTest, WithoutOverallTotalNoKeyIsReadAndTheBarStays) {
   shell.Pack(model);
   shell.StartUp();
   UnpackRun run;
-  shell.RunApp(run.Runner());
+  shell.RunApp(run.Runner(shell.installer));
   EXPECT_EQ(shell.Snapshot("done").Text(26, 23, 52), Bar(0, " 0%"));
   EXPECT_TRUE(HostFile(shell, "PROG/BIG.DAT") == NoisyBytes(40960, 11));
 }
@@ -203,7 +203,7 @@ TEST(UnpackDialogTest, EscAsksAndAnoStops) {
     shell.Pack(OneBlock({Big(size, 0x21)}));
     shell.StartUp();
     UnpackRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.aborted, c.aborted);
     HostFacts facts = Facts(shell.temp.path() / "c/PROG/BIG.DAT");
     if (c.aborted) {
@@ -233,7 +233,7 @@ TEST(UnpackDialogTest, AMousePressStopsOnlyOnTheAbortColumns) {
     shell.Pack(OneBlock({Big(163840)}));
     shell.StartUp();
     UnpackRun run;
-    shell.RunApp(run.Runner());
+    shell.RunApp(run.Runner(shell.installer));
     EXPECT_EQ(run.aborted, counts);
   }
 }

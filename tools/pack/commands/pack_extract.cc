@@ -4,7 +4,6 @@
 #include "pack/commands/display_text.h"
 #include "pack/commands/package_walk.h"
 #include "package/volumes.h"
-#include "engine/installer.h"
 #include "system/target_directories.h"
 
 namespace korvant {
@@ -61,46 +60,46 @@ class Extractor : public PackageVisitor {
   void MapDrives(DriveMap& drives) override { drives.Map(kOutputDrive[0], root_); }
   bool UnpacksBlockData() const override { return true; }
 
-  void Block(int number, const PackagePlace& place, const Installer& installer) override {
-    block_dir_ = installer.block.block_name.str();
+  void Block(int number, const PackagePlace& place, const WalkedBlock& block) override {
+    block_dir_ = block.header.block_name.str();
     block_label_ = "block " + std::to_string(number) + " (" + DisplayText(block_dir_) + ")";
     block_place_ = place;
   }
 
   // The installer's own steps write the block's files below DIR/<block name>, without the
   // additional files that lie beside the installer.
-  bool UnpackBlockData(Installer& installer, std::string& problem) override {
-    ReportPrompts prompts;
-    installer.prompts = &prompts;
-    bool complete = Unpack(installer, prompts);
-    installer.prompts = &installer.no_screen_prompts;
-    if (!complete) problem = prompts.last_text;
+  bool UnpackBlockData(const UnpackParts& parts, std::string& problem) override {
+    prompts_.last_text.clear();
+    bool complete = Unpack(parts);
+    if (!complete) problem = prompts_.last_text;
     return complete;
   }
+  UserPrompts* Prompts() override { return &prompts_; }
 
   int written() const { return display_.written; }
   int refused() const { return refused_; }
 
  private:
-  bool Unpack(Installer& installer, ReportPrompts& prompts) {
+  bool Unpack(const UnpackParts& parts) {
     if (LeavesTargetDir(block_dir_)) {
       ++refused_;
       err_ << block_place_.ToString() << ": " << block_label_
            << ": its name leads out of the output directory; none of its files is written\n";
-      prompts.last_text = "damaged command stream";
-      return SkipBlockData(installer.reader, installer.block.block_total, installer.run.overall_done, installer.run.more_blocks);
+      prompts_.last_text = "damaged command stream";
+      return SkipBlockData(parts.reader, parts.block.block_total, parts.run.overall_done, parts.run.more_blocks);
     }
     std::string target_dir = std::string(kOutputDrive) + "\\" + block_dir_;
-    EnsureDirectory(installer.change(), target_dir, /*quiet=*/true, /*offer_retry=*/false);
-    installer.block.target_dir = target_dir;
-    installer.block.additional_files.reset();
-    BlockUnpacker unpacker(installer.unpack_parts(), &display_);
+    EnsureDirectory(parts.change, target_dir, /*quiet=*/true, /*offer_retry=*/false);
+    parts.block.target_dir = target_dir;
+    parts.block.additional_files.reset();
+    BlockUnpacker unpacker(parts, &display_);
     return unpacker.RunToEnd() == cmBlockEnd;
   }
 
   fs::path root_;
   std::ostream& err_;
   CountingDisplay display_;
+  ReportPrompts prompts_;
   std::string block_dir_;
   std::string block_label_;
   PackagePlace block_place_;

@@ -4,7 +4,6 @@
 
 #include "pack/commands/display_text.h"
 #include "pack/commands/package_walk.h"
-#include "engine/installer.h"
 
 namespace korvant {
 namespace {
@@ -25,9 +24,7 @@ class ListPrinter : public PackageVisitor {
  public:
   explicit ListPrinter(std::ostream& out) : out_(out) {}
 
-  void Head(const Installer& installer, uint8_t font_kind) override {
-    const PackageHeader& header = installer.package;
-    const StartupState& state = installer.startup;
+  void Head(const PackageHeader& header, const StartupState& state, uint8_t font_kind) override {
     out_ << "package header\n";
     Field("version", Quoted(std::string_view(header.version.data(), header.version.size())));
     Field("overall total", std::to_string(header.overall_total));
@@ -43,23 +40,23 @@ class ListPrinter : public PackageVisitor {
     Field("auto start", std::to_string(header.auto_start));
   }
 
-  void Block(int number, const PackagePlace& place, const Installer& installer) override {
-    const BlockHeader& block = installer.block;
-    const StartupState& state = installer.startup;
-    const BlockMessageTexts& texts = installer.messages.block_texts;
+  void Block(int number, const PackagePlace& place, const WalkedBlock& walked) override {
+    const BlockHeader& block = walked.header;
+    const StartupState& state = walked.state;
+    const BlockMessageTexts& texts = walked.texts;
     out_ << "block " << number << " at " << place.ToString() << "\n";
     Field("title", Quoted(block.block_title.str()));
     Field("name", Quoted(block.block_name.str()));
-    if (installer.package.AtLeast310()) Field("upgrade text", Quoted(block.upgrade_text.str()));
+    if (walked.package.AtLeast310()) Field("upgrade text", Quoted(block.upgrade_text.str()));
     Field("target dir", Quoted(block.target_dir_spec.str()));
-    if (installer.package.AtLeast310()) Field("condition", Quoted(block.block_condition.str()));
+    if (walked.package.AtLeast310()) Field("condition", Quoted(block.block_condition.str()));
     Field("dir list file", Quoted(block.dir_list_file.str()));
     Field("external command", Quoted(state.external_command.str()));
     Field("files value", std::to_string(block.files_value));
     Field("required space", std::to_string(block.required_space) + " KiB");
     Field("flags", Hex8(block.block_flags));
-    if (installer.package.AtLeast310()) Field("flags2", Hex8(block.block_flags2));
-    Field("help options", Hex8(installer.package.help_options));
+    if (walked.package.AtLeast310()) Field("flags2", Hex8(block.block_flags2));
+    Field("help options", Hex8(walked.package.help_options));
     Field("block total", std::to_string(block.block_total));
     List("additional files", block.additional_files);
     List("upgrade files", block.upgrade_files);

@@ -8,7 +8,6 @@
 #include "pack/writer/package_image.h"
 #include "pack/writer/package_writer.h"
 #include "dos/dos_services.h"
-#include "engine/installer.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -27,10 +26,10 @@ class Verifier : public PackageVisitor {
  public:
   explicit Verifier(std::ostream& err) : err_(err) {}
 
-  void Head(const Installer& installer, uint8_t) override { overall_total_ = installer.package.overall_total; }
+  void Head(const PackageHeader& header, const StartupState&, uint8_t) override { overall_total_ = header.overall_total; }
 
-  void Block(int number, const PackagePlace& place, const Installer& installer) override {
-    const BlockHeader& header = installer.block;
+  void Block(int number, const PackagePlace& place, const WalkedBlock& block) override {
+    const BlockHeader& header = block.header;
     block_label_ = "block " + std::to_string(number) + " (" + DisplayText(header.block_name.str()) + ")";
     blocks_.push_back({place, header.block_title.str(), header.block_name.str(), header.target_dir_spec.str(),
                        header.block_condition.str(), header.block_flags, header.block_flags2});

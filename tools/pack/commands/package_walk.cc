@@ -9,10 +9,11 @@
 #include "package/memory_unpack.h"
 #include "package/package_header.h"
 #include "package/package_input.h"
+#include "package/package_reader.h"
 #include "package/volumes.h"
 #include "dos/fatal_error.h"
 #include "startup/command_line.h"
-#include "engine/installer.h"
+#include "startup/message_package_prompts.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 
@@ -46,8 +47,17 @@ std::string Hex(unsigned value) {
 
 class Walker {
  public:
-  Walker(Installer& installer, ItemHandling items, PackageVisitor& visitor, WalkSummary& summary)
-      : installer_(installer), state_(installer.startup), items_(items), visitor_(visitor), summary_(summary) {}
+  Walker(const DriveMap& drives, ItemHandling items, PackageVisitor& visitor, WalkSummary& summary)
+      : dos_(drives), items_(items), visitor_(visitor), summary_(summary) {
+    if (UserPrompts* prompts = visitor.Prompts()) prompts_ = prompts;
+  }
+
+  // Opens the first volume; false when it cannot be opened.
+  bool Open(const VolumeNaming& first_volume) {
+    state_.volume = first_volume;
+    state_.package_open = OpenPackageVolume(state_, dos_, VolumePath(state_.volume));
+    return state_.package_open;
+  }
 
   // False when damage was found (see problem()).
   bool Run() {
@@ -112,14 +122,14 @@ class Walker {
     uint8_t head[kHeadBytesToFontKind] = {};
     bool complete = state_.package_file.Read(head, kHeadBytesToFontKind) == kHeadBytesToFontKind;
     if (!state_.package_file.Seek(0)) PackageReadError(state_);
-    ReadPackageHead(installer_.reader, installer_.package, installer_.messages.font_kind);
-    const PackageHeader& header = installer_.package;
+    ReadPackageHead(reader_, package_, messages_.font_kind);
+    const PackageHeader& header = package_;
     if (!header.FormatKnown()) {
       return Fail(context_place_, "version \"" + DisplayText(std::string(header.version.data(), 4)) +
                                       "\" is not a package of this installer (its first byte must be \"3\")");
     }
-    ReadPackageHeadTail(installer_.reader, installer_.package, installer_.startup, installer_.startup.background_picture_length);
-    visitor_.Head(installer_, complete ? head[kHeadBytesToFontKind - 1] : 0);
+    ReadPackageHeadTail(reader_, package_, state_, state_.background_picture_length);
+    visitor_.Head(package_, state_, complete ? head[kHeadBytesToFontKind - 1] : 0);
     return true;
   }
 
@@ -129,26 +139,28 @@ class Walker {
     PackagePlace place = RemainingInVolume(state_) < 4 ? PlaceAt(state_.volume.volume_no + 1, 0) : Here();
     SetContext("block " + std::to_string(number) + " header", place);
     ForgetCarriedValues();
-    FreeBlockData(installer_.block, installer_.messages.block_texts);
-    if (!ReadBlockHeader(installer_.reader, installer_.block, installer_.block_surroundings())) {
+    FreeBlockData(block_, messages_.block_texts);
+    BlockHeaderSurroundings around{package_, messages_.block_texts, state_, state_.external_command};
+    if (!ReadBlockHeader(reader_, block_, around)) {
       Fail(place, state_.package_file.is_open() ? "no block mark (FE 20 FE 20) where the block begins"
                                                 : MissingVolume());
       return BlockOutcome::kDamaged;
     }
-    block_label_ = "block " + std::to_string(number) + " (" + DisplayText(installer_.block.block_name.str()) + ")";
-    visitor_.Block(number, place, installer_);
+    block_label_ = "block " + std::to_string(number) + " (" + DisplayText(block_.block_name.str()) + ")";
+    visitor_.Block(number, place, {block_, messages_.block_texts, state_, package_});
     return visitor_.UnpacksBlockData() ? UnpackStream() : WalkStream();
   }
 
   BlockOutcome UnpackStream() {
     SetContext(block_label_ + " stream", Here());
-    installer_.run.more_blocks = false;
+    run_.more_blocks = false;
     std::string problem;
-    if (!visitor_.UnpackBlockData(installer_, problem)) {
+    UnpackParts parts{reader_, block_, run_, package_, {dos_, messages_, prompts_}};
+    if (!visitor_.UnpackBlockData(parts, problem)) {
       Fail(context_place_, state_.package_file.is_open() ? problem : MissingVolume());
       return BlockOutcome::kDamaged;
     }
-    bool another_block = installer_.run.more_blocks;
+    bool another_block = run_.more_blocks;
     visitor_.BlockEnd(another_block);
     return another_block ? BlockOutcome::kAnotherBlock : BlockOutcome::kLastBlock;
   }
@@ -156,9 +168,9 @@ class Walker {
   // Values that the installer keeps from block to block (or takes only from the first
   // block that has one) are cleared, so that the visitor sees what this block brings.
   void ForgetCarriedValues() {
-    installer_.block.banner_text.clear();
-    installer_.block.output_file_data.clear();
-    installer_.block.dir_list_file.clear();
+    block_.banner_text.clear();
+    block_.output_file_data.clear();
+    block_.dir_list_file.clear();
     state_.external_command.clear();
     state_.help_text.clear();
   }
@@ -210,7 +222,7 @@ class Walker {
     }
     if (items_ == ItemHandling::kDecode) {
       if (!DecodeItem(file, item_place, visitor_.FileStart(file))) return false;
-    } else if (!SkipPackageBytes(installer_.reader, file.compressed_length)) {
+    } else if (!SkipPackageBytes(reader_, file.compressed_length)) {
       return Fail(item_place, MissingVolume());
     }
     if (RemainingInVolume(state_) < 0) {
@@ -221,7 +233,7 @@ class Walker {
     summary_.unpacked_bytes += record.length;
     PackagePlace patch_place = Here();
     PatchRecord patch;
-    PatchResult patch_result = ReadPatchRecord(installer_.reader, patch);
+    PatchResult patch_result = ReadPatchRecord(reader_, patch);
     if (patch_result == PatchResult::kVolumeRefused) return Fail(patch_place, MissingVolume());
     if (patch_result == PatchResult::kRead && patch.offset < 0) {
       return Fail(patch_place, "patch record with the negative offset " + std::to_string(patch.offset));
@@ -233,7 +245,7 @@ class Walker {
   bool DecodeItem(const WalkedFile& file, const PackagePlace& item_place, ItemSink* sink) {
     if (!decoder_) decoder_ = std::make_unique<LzhufDecoder>();
     int first_volume = state_.volume.volume_no;
-    PackageItemSource source(installer_.reader, file.compressed_length);
+    PackageItemSource source(reader_, file.compressed_length);
     ItemHooks hooks(source, sink);
     decoder_->DecodeItem(file.compressed_length, file.record.length, hooks);
     if (!source.SkipRest() || source.aborted()) return Fail(item_place, MissingVolume());
@@ -253,14 +265,24 @@ class Walker {
     LeaveFirstVolume(naming);
     ++naming.volume_no;
     if (naming.volume_no == 0) return true;
-    if (!installer_.dos.Open(VolumePath(naming), OpenMode::kReadOnly).is_open()) return true;
+    if (!dos_.Open(VolumePath(naming), OpenMode::kReadOnly).is_open()) return true;
     SetContext(block_label_ + " stream", summary_.end);
     return Fail(summary_.end, "the package ends here, yet " + PlaceAt(naming.volume_no, 0).volume_file +
                                   " follows; " + summary_.end.volume_file + " may be cut short");
   }
 
-  Installer& installer_;
-  StartupState& state_;
+  // The readers' pieces: the walk reads as the installer reads, without a screen.
+  DosServices dos_;
+  StartupState state_;
+  Messages messages_;  // the default texts of the readers' troubles
+  PackageHeader package_;
+  BlockHeader block_;
+  RunState run_;  // what an unpacking visitor advances
+  NoScreenPrompts no_screen_prompts_;
+  UserPrompts* prompts_ = &no_screen_prompts_;
+  MessagePackagePrompts package_prompts_{messages_, prompts_};
+  PackageReader reader_{state_, dos_, package_prompts_};
+
   ItemHandling items_;
   PackageVisitor& visitor_;
   WalkSummary& summary_;
@@ -290,14 +312,11 @@ std::optional<WalkProblem> WalkPackage(const fs::path& first_volume, ItemHandlin
   DriveMap drives;
   drives.Map('A', directory);
   visitor.MapDrives(drives);
-  Installer installer(drives);
+  Walker walker(drives, items, visitor, summary);
   PathParts parts = SplitPath(*dos_name);
-  installer.startup.volume = VolumeNaming{"A:", parts.name, parts.extension, 1};
-  installer.startup.package_open =
-      OpenPackageVolume(installer.startup, installer.dos, VolumePath(installer.startup.volume));
-  if (!installer.startup.package_open) return WalkProblem{std::nullopt, first_volume.string() + ": cannot be opened"};
-
-  Walker walker(installer, items, visitor, summary);
+  if (!walker.Open(VolumeNaming{"A:", parts.name, parts.extension, 1})) {
+    return WalkProblem{std::nullopt, first_volume.string() + ": cannot be opened"};
+  }
   try {
     if (!walker.Run()) return walker.problem();
   } catch (const FatalError& error) {

@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "package/command_stream.h"
 #include "dos/drive_map.h"
+#include "engine/unpack_parts.h"
+#include "package/block_header.h"
+#include "package/command_stream.h"
+#include "package/package_header.h"
+#include "startup/messages.h"
+#include "startup/startup_state.h"
+#include "startup/user_prompts.h"
 
 namespace korvant {
-
-struct Installer;
 
 // A place in the package: a volume and an offset in its file.
 struct PackagePlace {
@@ -40,15 +44,25 @@ class ItemSink {
   virtual void Write(const uint8_t* data, std::size_t count) = 0;
 };
 
+// A block header as the readers left it, with what it reaches beyond the block state.
+struct WalkedBlock {
+  const BlockHeader& header;
+  const BlockMessageTexts& texts;  // the block's own message texts
+  const StartupState& state;       // the help text and the external command so far
+  const PackageHeader& package;    // its help options are the block header's
+};
+
 class PackageVisitor {
  public:
   virtual ~PackageVisitor() = default;
   // The package header has been read; `font_kind` as stored (the installer drops a font it
   // cannot load).
-  virtual void Head(const Installer& /*installer*/, uint8_t /*font_kind*/) {}
-  // A block header has been read into the installer's block state. Only what the block
-  // itself brings is there: the texts and values kept from earlier blocks are cleared first.
-  virtual void Block(int /*number*/, const PackagePlace& /*place*/, const Installer& /*installer*/) {}
+  // `state` holds what the header brought besides its own fields (the help text, the
+  // picture's packed length).
+  virtual void Head(const PackageHeader& /*header*/, const StartupState& /*state*/, uint8_t /*font_kind*/) {}
+  // A block header has been read. Only what the block itself brings is there: the texts and
+  // values kept from earlier blocks are cleared first.
+  virtual void Block(int /*number*/, const PackagePlace& /*place*/, const WalkedBlock& /*block*/) {}
   // FE 'S' at `place` (`subdir` is the current subdirectory afterwards) and FE 'N'.
   virtual void EnterSubdir(const std::string& /*name*/, const std::string& /*subdir*/,
                            const PackagePlace& /*place*/) {}
@@ -63,12 +77,15 @@ class PackageVisitor {
 
   // A visitor that unpacks the blocks' data itself says so here: the walk then hands each
   // block's stream to UnpackBlockData instead of reading it (the subdirectory and file
-  // calls above do not come), and takes MoreBlocks from the installer afterwards.
+  // calls above do not come), and takes MoreBlocks from the run state afterwards.
   virtual bool UnpacksBlockData() const { return false; }
   // Unpacks the current block's data from where its header ended; false, with `problem`
   // saying why, when the block could not be unpacked completely.
-  virtual bool UnpackBlockData(Installer& /*installer*/, std::string& /*problem*/) { return true; }
-  // Drives that the walk's installer maps besides A: (the package's directory).
+  virtual bool UnpackBlockData(const UnpackParts& /*parts*/, std::string& /*problem*/) { return true; }
+  // The prompts the walk's readers and steps tell the user through; none: nothing is shown
+  // and every question is answered as if the user gave up.
+  virtual UserPrompts* Prompts() { return nullptr; }
+  // Drives that the walk's DOS services map besides A: (the package's directory).
   virtual void MapDrives(DriveMap& /*drives*/) {}
 };
 
