@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/unpack_display.h"
+#include "startup/unpack_display.h"
 #include "pack/manifest/package_model.h"
 #include "engine/installer.h"
 #include "support/fake_prompts.h"
