@@ -88,7 +88,8 @@ class UserPrompts {
   // --- Unpacking a block's data ---
   // The progress display of a block's unpacking: the dialog titled `block_title` (BlockTitle)
   // with its top edge on screen row `top_row`, saying that the files go into `target_dir`.
-  // It stays until destroyed. nullptr when there is no screen: the steps then run unseen.
+  // It is on the screen from its Begin until it is destroyed. nullptr when there is no
+  // screen: the steps then run unseen.
   virtual std::unique_ptr<UnpackDisplay> OpenUnpackDisplay(const std::string& /*block_title*/,
                                                            const std::string& /*target_dir*/,
                                                            uint8_t /*top_row*/) {
