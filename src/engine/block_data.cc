@@ -1,6 +1,7 @@
 #include "engine/block_data.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/block_unpacker.h"
 #include "package/package_input.h"
@@ -39,14 +40,12 @@ uint8_t UnpackDialogTopRow(const BlockHeader& block) {
 void RunBlockData(const UnpackParts& parts, bool& aborted) {
   aborted = false;
   if (!parts.block.additional_files && EmptyStream(parts.reader.source, parts.run)) return;
-  BlockUnpacker unpacker(parts);
-  uint16_t ending = 0;
-  if (!parts.change.prompts->RunUnpackDialog(unpacker, UnpackDialogTopRow(parts.block), ending)) {
-    ending = unpacker.RunToEnd();
-  }
-  // Only the stream's end goes on: the dialog's own cancel (Esc typed ahead, before the
-  // first step) stops the installation like the abort, with nothing of the block written.
-  aborted = ending != cmBlockEnd;
+  const BlockHeader& block = parts.block;
+  // Without a screen there is no display: the same steps run unseen.
+  std::unique_ptr<UnpackDisplay> display = parts.change.prompts->OpenUnpackDisplay(
+      block.block_title.str(), block.target_dir.str(), UnpackDialogTopRow(block));
+  BlockUnpacker unpacker(parts, display.get());
+  aborted = unpacker.RunToEnd() != cmBlockEnd;
 }
 
 }  // namespace korvant

@@ -1,5 +1,5 @@
 #pragma once
-// The data of one block, unpacked in its progress dialog.
+// The data of one block, unpacked with the progress display the prompts open for it.
 
 #include <cstdint>
 

@@ -56,6 +56,9 @@ uint16_t BlockUnpacker::CarryStep(uint16_t command) {
 }
 
 uint16_t BlockUnpacker::RunToEnd() {
+  // Cancelled before the first step: stopped like the abort, with nothing of the block
+  // written, or the run would read the untouched stream as the next header.
+  if (display_ != nullptr && !display_->Begin()) return cmAbortBlock;
   uint16_t command = FirstCommand();
   while (command != cmBlockEnd && command != cmAbortBlock) command = Carry(command);
   return command;

@@ -1,8 +1,8 @@
 #pragma once
 // The unpacking of one block's data, one step at a time: the additional files, then the
 // block's command stream with its subdirectories and files. Each step returns the command
-// of the next one; the progress dialog posts it to itself, so that the screen stays alive
-// between steps, and without a screen RunToEnd carries the steps out in a loop.
+// of the next one; RunToEnd is the one loop that carries them out, with the block's display
+// (the progress dialog, the packer's report) or with none.
 //
 // A file takes three steps: OpenFile creates it (after asking the scenario's selection),
 // FileData decodes its item into it (or steps over the item of a file that is left out),
@@ -23,7 +23,7 @@
 
 #include "engine/output_writer.h"
 #include "engine/unpack_commands.h"
-#include "engine/unpack_display.h"
+#include "startup/unpack_display.h"
 #include "engine/unpack_parts.h"
 #include "package/command_stream.h"
 #include "text/counted_string.h"
@@ -40,15 +40,15 @@ class BlockUnpacker {
   BlockUnpacker(const BlockUnpacker&) = delete;
   BlockUnpacker& operator=(const BlockUnpacker&) = delete;
 
-  // Shows the steps' progress on `display` from now on (nullptr: nowhere).
-  void SetDisplay(UnpackDisplay* display) { display_ = display; }
-
   // The first command: the additional files when the block has some, else the stream.
   uint16_t FirstCommand() const;
   // Carries out the step of `command` and returns the next command; 0 for a command that
   // is no step (cmBlockEnd and cmAbortBlock end the sequence).
   uint16_t Carry(uint16_t command);
-  // All steps from the first: cmBlockEnd or cmAbortBlock.
+  // Begins the display, then carries out all steps from the first: cmBlockEnd, or
+  // cmAbortBlock when the user stopped the installation (also by cancelling the display
+  // before the first step), a volume was refused, a file could not be made or the stream
+  // is damaged.
   uint16_t RunToEnd();
 
   // The steps one by one.

@@ -1,5 +1,7 @@
 #include "engine/overview.h"
 
+#include <memory>
+
 #include "engine/condition.h"
 #include "engine/overview_rows.h"
 #include "system/disk_space.h"
@@ -39,6 +41,44 @@ uint8_t ConfirmSelection(const SystemChange& change, const StartupState& state, 
   return result;
 }
 
+// Spreads the user's changes in a row of the open overview over the catalogue and back
+// into the rows.
+class RowSpreader : public OverviewChanges {
+ public:
+  RowSpreader(const OverviewModel& overview, OverviewControls& controls)
+      : overview_(overview), controls_(controls) {}
+
+  void RowChanged(uint8_t row, uint8_t state, std::string_view directory) override {
+    RecomputeOverview(overview_, controls_, row, state, directory, true);
+  }
+  void RowEdited(uint8_t row) override { overview_.catalogue.edited_row = row; }
+  uint8_t EditedRow() const override { return overview_.catalogue.edited_row; }
+
+ private:
+  const OverviewModel& overview_;
+  OverviewControls& controls_;
+};
+
+// Runs the overview until the user declines it or confirms a choice that passes the checks.
+// Returns the DirResult that ended it (kDirEnd: declined) and the step check box.
+uint8_t RunOverview(const SystemChange& change, const StartupState& state, const OverviewModel& overview,
+                    bool& directory_made, bool& step_mode) {
+  std::unique_ptr<OverviewDisplay> display = change.prompts->OpenOverview(BuildOverviewContent(overview));
+  if (display == nullptr) return kDirEnd;
+  StartOverviewRows(overview, *display);
+  RowSpreader spreader(overview, *display);
+  uint8_t result = kDirEnterAgain;
+  while (result == kDirEnterAgain) {
+    if (display->Run(spreader) != cmOK) {
+      result = kDirEnd;
+      break;
+    }
+    result = ConfirmSelection(change, state, overview.catalogue, directory_made);
+  }
+  step_mode = display->StepChecked();
+  return result;
+}
+
 }  // namespace
 
 bool ShowOverview(const SystemChange& change, StartupState& state, PackageHeader& package, RunState& run) {
@@ -57,16 +97,9 @@ bool ShowOverview(const SystemChange& change, StartupState& state, PackageHeader
   }
   AssignOverviewRows(catalogue, platform_kind);
 
-  uint8_t result = kDirEnd;
   bool directory_made = false;
-  run.step_mode = prompts.RunOverview({catalogue, platform_kind, change.messages}, [&](uint16_t command) {
-    if (command != cmOK) {
-      result = kDirEnd;
-      return true;
-    }
-    result = ConfirmSelection(change, state, catalogue, directory_made);
-    return result != kDirEnterAgain;
-  });
+  uint8_t result =
+      RunOverview(change, state, {catalogue, platform_kind, change.messages}, directory_made, run.step_mode);
   // Nothing selected: nothing to install, unless hidden entries are always installed.
   if (result == kDirGoOn && catalogue.hidden_fixed_size == 0 && !directory_made) result = kDirEnd;
   package.overall_total = catalogue.selected_size;

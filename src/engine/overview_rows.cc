@@ -117,6 +117,33 @@ void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls
   if (redraw) controls.SetTotalText(OverviewTotalText(overview.messages, catalogue.selected_size));
 }
 
+OverviewContent BuildOverviewContent(const OverviewModel& overview) {
+  const BlockCatalogue& catalogue = overview.catalogue;
+  OverviewContent content;
+  for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
+    const CatalogueEntry& entry = catalogue.entries[i];
+    if (entry.head != i) continue;  // not shown
+    OverviewRow& row = content.rows.emplace_back();
+    row.title = entry.title.str();
+    row.size_text = OverviewSizeText(entry.size);
+    row.has_check_box = (entry.flags & kBlockNoSkipButton) == 0;
+    row.checked = entry.value == 1;
+    row.has_dir_line = (entry.flags2 & kBlockNoDirInput) == 0;
+    row.dir_text = entry.default_dir.str();
+    row.dir_line_mode = entry.flags;
+  }
+  content.total_text = OverviewTotalText(overview.messages, catalogue.selected_size);
+  return content;
+}
+
+void StartOverviewRows(const OverviewModel& overview, OverviewControls& controls) {
+  for (const CatalogueEntry& entry : overview.catalogue.entries) {
+    if (entry.row != 1) continue;
+    RecomputeOverview(overview, controls, 1, entry.value == 1 ? 1 : 0, {}, false);
+    return;
+  }
+}
+
 std::string OverviewSizeText(int32_t size) {
   char text[24];
   std::snprintf(text, sizeof text, "%6d kB", size / 1024);

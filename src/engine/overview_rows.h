@@ -5,38 +5,30 @@
 // selected by their conditions are hidden, and the total of the selected sizes follows.
 //
 // The logic works on the catalogue; the controls of the rows are reached through
-// OverviewControls, which the dialog implements (and tests fake).
+// OverviewControls, which the overview display implements (and tests fake).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "startup/overview_model.h"
+#include "startup/block_catalogue.h"
+#include "startup/messages.h"
+#include "startup/overview_display.h"
 
 namespace korvant {
 
-struct BlockCatalogue;
-class Messages;
+// What the installation overview shows and edits: the block catalogue as the platform sees
+// it, with the messages for its texts.
+struct OverviewModel {
+  BlockCatalogue& catalogue;  // rows assigned
+  uint8_t platform_kind = 0;  // PlatformKind: which entries are shown
+  const Messages& messages;
+};
 
 // The most rows the overview shows; a catalogue with more shown entries gets no overview.
 inline constexpr int kMaxOverviewRows = 21;
 // The head of entries before the first shown one.
 inline constexpr uint8_t kNoHead = 0xFF;
-
-// The controls of the overview's rows (1 to 21) and its total line.
-class OverviewControls {
- public:
-  virtual ~OverviewControls() = default;
-  virtual bool HasCheckBox(uint8_t row) const = 0;
-  virtual bool CheckBoxChecked(uint8_t row) const = 0;
-  virtual void SetCheckBox(uint8_t row, bool checked) = 0;
-  virtual bool HasDirLine(uint8_t row) const = 0;
-  virtual std::string DirLineText(uint8_t row) const = 0;
-  virtual void SetDirLineText(uint8_t row, std::string_view text) = 0;
-  // Shows or hides the row's check box and directory line.
-  virtual void ShowRow(uint8_t row, bool shown) = 0;
-  virtual void SetTotalText(const std::string& text) = 0;
-};
 
 // Starts an overview afresh: every entry selected with an empty directory. Returns how many
 // entries are shown.
@@ -47,6 +39,14 @@ int ResetOverviewEntries(BlockCatalogue& catalogue, uint8_t platform_kind);
 // sums the sizes of the selected entries into SelectedSize. Returns the row of the first
 // shown entry, 0 when none is shown.
 uint8_t AssignOverviewRows(BlockCatalogue& catalogue, uint8_t platform_kind);
+
+// What the overview dialog is built from: a row for every shown entry, in catalogue order
+// (rows assigned), and the total line.
+OverviewContent BuildOverviewContent(const OverviewModel& overview);
+
+// The first pass over a freshly built overview: selections, check boxes and derived
+// directories from the first row down; nothing hidden, the total line as built.
+void StartOverviewRows(const OverviewModel& overview, OverviewControls& controls);
 
 // Recomputes the entries from row `row` down. `state` 0 or 1 sets the row's own entry to not
 // selected or selected, 2 keeps its selection; a non-empty `directory` becomes its

@@ -1,7 +1,6 @@
 #pragma once
 // The commands with which the unpacking of a block's data moves from step to step: each
-// step returns the next one, which the progress dialog posts to itself (or a plain loop
-// carries out when there is no screen).
+// step returns the next one, which the unpacking loop (BlockUnpacker::RunToEnd) carries out.
 
 #include <cstdint>
 

@@ -3,10 +3,11 @@
 // the user. The application implements it with real dialogs; tests record what was asked.
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "startup/overview_model.h"
+#include "startup/overview_display.h"
+#include "startup/unpack_display.h"
 #include "views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
 
 namespace korvant {
@@ -45,8 +46,6 @@ enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDi
 // Keys that close a help text, as ShowHelpText reports them.
 enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
 
-class BlockUnpacker;
-
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
@@ -74,11 +73,9 @@ class UserPrompts {
   // Shows the general help text under `title` (the keys that close it) and returns the key
   // that closed it (HelpExitKey, e.g. kHelpClosedByEsc). Without a screen: Esc.
   virtual uint16_t ShowHelpText(const std::string& title);
-  // Builds the overview dialog over the block catalogue, whose rows are assigned, and runs it
-  // modally: `ended` gets the command each run ended with and returns true to close the
-  // dialog, false to run it again as the user left it. Returns whether the step check box
-  // was checked at the end (false without one). Without a screen the user gives up at once.
-  virtual bool RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended);
+  // Builds the overview dialog of `content`, kept as the user leaves it until the display is
+  // destroyed; nullptr when there is no screen to show it on (the user then gives up at once).
+  virtual std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content);
 
   // The file name dialog of a block that writes a file which already exists: the window
   // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
@@ -89,11 +86,14 @@ class UserPrompts {
   virtual void ResumeScreen() = 0;
 
   // --- Unpacking a block's data ---
-  // Carries out the block's unpacking steps in the progress dialog whose top edge is on
-  // `top_row`, and gives the command that ended the dialog. False when there is no screen
-  // to show it on: the caller then carries the steps out itself.
-  virtual bool RunUnpackDialog(BlockUnpacker& /*unpacker*/, uint8_t /*top_row*/, uint16_t& /*ending*/) {
-    return false;
+  // The progress display of a block's unpacking: the dialog titled `block_title` (BlockTitle)
+  // with its top edge on screen row `top_row`, saying that the files go into `target_dir`.
+  // It is on the screen from its Begin until it is destroyed. nullptr when there is no
+  // screen: the steps then run unseen.
+  virtual std::unique_ptr<UnpackDisplay> OpenUnpackDisplay(const std::string& /*block_title*/,
+                                                           const std::string& /*target_dir*/,
+                                                           uint8_t /*top_row*/) {
+    return nullptr;
   }
   // The overall progress panel across the bottom rows with its label and first bar text,
   // then the bar's later texts.
@@ -103,10 +103,7 @@ class UserPrompts {
 
 inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
 
-inline bool UserPrompts::RunOverview(const OverviewModel&, const std::function<bool(uint16_t)>& ended) {
-  ended(cmCancel);
-  return false;
-}
+inline std::unique_ptr<OverviewDisplay> UserPrompts::OpenOverview(const OverviewContent&) { return nullptr; }
 
 // The prompts in force before the screen exists: nothing is shown, every question is
 // answered as if the user gave up.

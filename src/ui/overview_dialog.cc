@@ -45,17 +45,16 @@ OverviewLayout LayoutOverview(int shown) {
   return layout;
 }
 
-RowCheckBox::RowCheckBox(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t entry)
-    : CheckBoxes(bounds, {" "}), dialog_(dialog), row_(row), entry_(entry) {}
+RowCheckBox::RowCheckBox(const Rect& bounds, OverviewDialog& dialog, uint8_t row)
+    : CheckBoxes(bounds, {" "}), dialog_(dialog), row_(row) {}
 
 void RowCheckBox::Press(int item) {
   CheckBoxes::Press(item);
   dialog_.Recompute(row_, Mark(0) ? 1 : 0, {}, dialog_.current());
 }
 
-RowDirLine::RowDirLine(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t entry,
-                       uint8_t mode)
-    : DirectoryInputLine(bounds, mode), dialog_(dialog), row_(row), entry_(entry) {}
+RowDirLine::RowDirLine(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t mode)
+    : DirectoryInputLine(bounds, mode), dialog_(dialog), row_(row) {}
 
 void RowDirLine::TextEditing() { dialog_.RowEdited(row_); }
 
@@ -64,56 +63,39 @@ void RowDirLine::DriveLetterTyped() {
   dialog_.Recompute(row_, dialog_.RowState(row_), text(), this);
 }
 
-OverviewDialog::OverviewDialog(UiContext& ui, const OverviewModel& overview)
-    : Dialog(Rect(), ui.messages.Text(17)), ui_(ui), overview_(overview) {
-  BlockCatalogue& catalogue = overview.catalogue;
-  // Rows are numbered in catalogue order, so the last entry's row is the number of rows.
-  const int shown = catalogue.entries.empty() ? 0 : catalogue.entries.back().row;
-  OverviewLayout layout = LayoutOverview(shown);
+OverviewDialog::OverviewDialog(UiContext& ui, const OverviewContent& content)
+    : Dialog(Rect(), ui.messages.Text(17)), ui_(ui), rows_(content.rows.size() + 1) {
+  OverviewLayout layout = LayoutOverview(static_cast<int>(content.rows.size()));
   SetBounds(DialogBounds(layout.height));
-  AddRows(catalogue, layout);
+  AddRows(content, layout);
   const int h = layout.height;
-  total_ = AddStaticText(*this, OverviewTotalText(ui.messages, catalogue.selected_size),
-                         kTotalLeft, h - 3, kTotalRight, h - 2);
+  total_ = AddStaticText(*this, content.total_text, kTotalLeft, h - 3, kTotalRight, h - 2);
   if (!ui.messages.SwitchedOff(kStepMessage)) {
     std::string step = ui.messages.Text(kStepMessage);
     step_box_ = Insert(std::make_unique<CheckBoxes>(
         Rect(2, h - 2, static_cast<int>(step.size()) + 8, h - 1), std::vector<std::string>{step}));
   }
   AddButtons(h);
-  if (shown > 0) {
-    const CatalogueEntry* first = nullptr;
-    for (const CatalogueEntry& entry : catalogue.entries) {
-      if (entry.row == 1) {
-        first = &entry;
-        break;
-      }
-    }
-    RecomputeOverview(overview, *this, 1, static_cast<uint8_t>(first->value == 1 ? 1 : 0), {},
-                      false);
-  }
 }
 
-void OverviewDialog::AddRows(const BlockCatalogue& catalogue, const OverviewLayout& layout) {
-  for (std::size_t i = 0; i < catalogue.entries.size(); ++i) {
-    const CatalogueEntry& entry = catalogue.entries[i];
-    if (entry.head != i) continue;  // not shown
-    const uint8_t row = entry.row;
-    const uint8_t index = static_cast<uint8_t>(i);
+void OverviewDialog::AddRows(const OverviewContent& content, const OverviewLayout& layout) {
+  for (std::size_t i = 0; i < content.rows.size(); ++i) {
+    const OverviewRow& entry = content.rows[i];
+    const uint8_t row = static_cast<uint8_t>(i + 1);
     const int y = layout.top_gap + 1 + (row - 1) * layout.row_spacing;
     RowControls& controls = rows_[row];
-    if ((entry.flags & kBlockNoSkipButton) == 0) {
+    if (entry.has_check_box) {
       controls.check_box = Insert(std::make_unique<RowCheckBox>(
-          Rect(kCheckBoxLeft, y, kCheckBoxRight, y + 1), *this, row, index));
-      controls.check_box->SetValue(entry.value == 1 ? 1 : 0);
+          Rect(kCheckBoxLeft, y, kCheckBoxRight, y + 1), *this, row));
+      controls.check_box->SetValue(entry.checked ? 1 : 0);
     }
     AddStaticText(*this, entry.title, kTitleLeft, y, kTitleRight, y + 1);
-    if ((entry.flags2 & kBlockNoDirInput) == 0) {
+    if (entry.has_dir_line) {
       controls.dir_line = Insert(std::make_unique<RowDirLine>(Rect(kDirLeft, y, kDirRight, y + 1),
-                                                              *this, row, index, entry.flags));
-      controls.dir_line->SetText(entry.default_dir);
+                                                              *this, row, entry.dir_line_mode));
+      controls.dir_line->SetText(entry.dir_text);
     }
-    AddStaticText(*this, OverviewSizeText(entry.size), kSizeLeft, y, kSizeRight, y + 1);
+    AddStaticText(*this, entry.size_text, kSizeLeft, y, kSizeRight, y + 1);
   }
 }
 
@@ -129,11 +111,17 @@ void OverviewDialog::AddButtons(int height) {
   AddButton(*this, rect, messages.Text(90), cmOK, bfDefault, 0, 0);
 }
 
+uint16_t OverviewDialog::Run(OverviewChanges& changes) {
+  changes_ = &changes;
+  const uint16_t ending = ui_.app.ExecView(*this);
+  changes_ = nullptr;
+  return ending;
+}
+
 void OverviewDialog::HandleEvent(Event& event) {
-  BlockCatalogue& catalogue = overview_.catalogue;
   if (event.what == evCommand && event.command == cmOK) {
     // What was typed counts also when OK comes straight from the line (Enter).
-    if (catalogue.edited_row != 0) SpreadEditedRow(nullptr);
+    if (EditedRow() != 0) SpreadEditedRow(nullptr);
     if (!ui_.messages.SwitchedOff(kQuestionMessage) &&
         ShowMessageBox(ui_, "", ui_.messages.Text(kQuestionMessage), mbYes | mbNo) != cmYes) {
       ClearEvent(event);
@@ -142,7 +130,7 @@ void OverviewDialog::HandleEvent(Event& event) {
   Dialog::HandleEvent(event);
   const bool help = (event.what == evCommand && event.command == cmHelpButton) ||
                     (event.what == evKeyDown && event.key_code == kbF1);
-  if (event.what == evBroadcast && event.command == cmReceivedFocus && catalogue.edited_row != 0) {
+  if (event.what == evBroadcast && event.command == cmReceivedFocus && EditedRow() != 0) {
     SpreadEditedRow(event.source);
   }
   if (event.what != evNothing) ClearEvent(event);
@@ -152,19 +140,24 @@ void OverviewDialog::HandleEvent(Event& event) {
   }
 }
 
+uint8_t OverviewDialog::EditedRow() const { return changes_ != nullptr ? changes_->EditedRow() : 0; }
+
 void OverviewDialog::SpreadEditedRow(View* focus) {
-  uint8_t row = overview_.catalogue.edited_row;
+  uint8_t row = EditedRow();
   Recompute(row, RowState(row), DirLineText(row), focus);
 }
 
 void OverviewDialog::Recompute(uint8_t row, uint8_t state, std::string_view directory,
                                View* focus) {
-  RecomputeOverview(overview_, *this, row, state, directory, true);
+  if (changes_ == nullptr) return;  // only the user changes rows, while the dialog runs
+  changes_->RowChanged(row, state, directory);
   // Showing or hiding a row hands the focus to the frontmost control; it goes back.
   if (focus != nullptr && focus->GetState(sfVisible)) focus->Select();
 }
 
-void OverviewDialog::RowEdited(uint8_t row) { overview_.catalogue.edited_row = row; }
+void OverviewDialog::RowEdited(uint8_t row) {
+  if (changes_ != nullptr) changes_->RowEdited(row);
+}
 
 uint8_t OverviewDialog::RowState(uint8_t row) const {
   const RowControls* controls = Row(row);
@@ -173,7 +166,7 @@ uint8_t OverviewDialog::RowState(uint8_t row) const {
 }
 
 const OverviewDialog::RowControls* OverviewDialog::Row(uint8_t row) const {
-  if (row == 0 || row > kMaxOverviewRows) return nullptr;
+  if (row == 0 || row >= rows_.size()) return nullptr;
   return &rows_[row];
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The installation overview on the screen: a full-width dialog with one row per shown
 // catalogue entry (check box, title, directory line, size), the total of the selected
-// sizes, the step-by-step check box and the buttons. Every change in a row is spread to the
-// rows below it at once (RecomputeOverview).
+// sizes, the step-by-step check box and the buttons. It is the overview's display: every
+// change in a row goes to the engine at once, which spreads it to the rows below.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "engine/overview_rows.h"
+#include "startup/overview_display.h"
 #include "views/check_boxes.h"
 #include "views/static_text.h"
 #include "views/window.h"
@@ -18,7 +18,6 @@
 
 namespace korvant {
 
-struct BlockCatalogue;
 class OverviewDialog;
 
 // The height of the dialog and where its rows stand, for n shown entries.
@@ -32,26 +31,19 @@ OverviewLayout LayoutOverview(int shown);
 // The check box of a row; its one item is a blank. Pressing it spreads the choice.
 class RowCheckBox : public CheckBoxes {
  public:
-  RowCheckBox(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t entry);
+  RowCheckBox(const Rect& bounds, OverviewDialog& dialog, uint8_t row);
   void Press(int item) override;
-
-  uint8_t row() const { return row_; }
-  uint8_t entry() const { return entry_; }
 
  private:
   OverviewDialog& dialog_;
   uint8_t row_;
-  uint8_t entry_;
 };
 
 // The directory line of a row: typing marks the row as edited (spread when the focus moves
 // or on OK); a drive letter typed over the drive is spread at once.
 class RowDirLine : public DirectoryInputLine {
  public:
-  RowDirLine(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t entry, uint8_t mode);
-
-  uint8_t row() const { return row_; }
-  uint8_t entry() const { return entry_; }
+  RowDirLine(const Rect& bounds, OverviewDialog& dialog, uint8_t row, uint8_t mode);
 
  protected:
   void TextEditing() override;
@@ -60,23 +52,23 @@ class RowDirLine : public DirectoryInputLine {
  private:
   OverviewDialog& dialog_;
   uint8_t row_;
-  uint8_t entry_;
 };
 
-class OverviewDialog : public Dialog, public OverviewControls {
+class OverviewDialog : public Dialog, public OverviewDisplay {
  public:
-  // Builds the dialog over the overview's block catalogue, whose rows are assigned, and
-  // makes the first pass over the entries (selections, check boxes and derived directories;
-  // nothing hidden, the total as built).
-  OverviewDialog(UiContext& ui, const OverviewModel& overview);
+  // Builds the dialog of `content`: its rows, the total line, the step-by-step check box
+  // (unless message 19 is switched off) and the buttons.
+  OverviewDialog(UiContext& ui, const OverviewContent& content);
+
+  // Runs the dialog modally in the application; the rows' changes go to `changes`.
+  uint16_t Run(OverviewChanges& changes) override;
+  bool StepChecked() const override { return step_box_ != nullptr && step_box_->Mark(0); }
 
   // OK (with the question, unless message 16 is switched off), help on F1 and the help
   // button, and an edited row spread when the focus moves.
   void HandleEvent(Event& event) override;
 
-  bool StepChecked() const { return step_box_ != nullptr && step_box_->Mark(0); }
-
-  // Spreads a change in `row` (RecomputeOverview with redraw) and gives `focus` the focus
+  // Hands a change in `row` to the engine, which spreads it, and gives `focus` the focus
   // again, should the spread have moved it.
   void Recompute(uint8_t row, uint8_t state, std::string_view directory, View* focus);
   // Marks the row as being typed into.
@@ -100,14 +92,16 @@ class OverviewDialog : public Dialog, public OverviewControls {
     RowDirLine* dir_line = nullptr;
   };
 
-  void AddRows(const BlockCatalogue& catalogue, const OverviewLayout& layout);
+  void AddRows(const OverviewContent& content, const OverviewLayout& layout);
   void AddButtons(int height);
+  // The row being typed into and not yet spread, 0 for none.
+  uint8_t EditedRow() const;
   void SpreadEditedRow(View* focus);
   const RowControls* Row(uint8_t row) const;
 
   UiContext& ui_;
-  OverviewModel overview_;
-  std::array<RowControls, kMaxOverviewRows + 1> rows_{};  // index 0 unused
+  OverviewChanges* changes_ = nullptr;  // while Run runs
+  std::vector<RowControls> rows_;       // index 0 unused
   CheckBoxes* step_box_ = nullptr;
   StaticText* total_ = nullptr;
 };

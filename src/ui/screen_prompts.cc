@@ -61,11 +61,9 @@ void ScreenPrompts::HideWaitNotice() {
   }
 }
 
-bool ScreenPrompts::RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) {
-  const BlockHeader& block = unpacker.block();
-  UnpackDialog dialog(ui_, unpacker, block.block_title.str(), block.target_dir.str(), top_row);
-  ending = ui_.app.ExecView(dialog);
-  return true;
+std::unique_ptr<UnpackDisplay> ScreenPrompts::OpenUnpackDisplay(const std::string& block_title,
+                                                                const std::string& target_dir, uint8_t top_row) {
+  return std::make_unique<UnpackDialog>(ui_, block_title, target_dir, top_row);
 }
 
 void ScreenPrompts::ShowOverallPanel(const std::string& label, const std::string& bar) {
@@ -92,11 +90,8 @@ uint16_t ScreenPrompts::ShowHelpText(const std::string& title) {
   return ui_.help_exit_key;
 }
 
-bool ScreenPrompts::RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended) {
-  OverviewDialog dialog(ui_, overview);
-  while (!ended(ui_.app.ExecView(dialog))) {
-  }
-  return dialog.StepChecked();
+std::unique_ptr<OverviewDisplay> ScreenPrompts::OpenOverview(const OverviewContent& content) {
+  return std::make_unique<OverviewDialog>(ui_, content);
 }
 
 uint16_t ScreenPrompts::AskFileName(const std::string& title, std::string& name) {

@@ -33,16 +33,17 @@ class ScreenPrompts : public UserPrompts {
   void RemoveBanner() override;
   // The directory dialog below the banner, with the explanation text below it.
   uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
-  // The unpacking dialog, run modally in the application.
-  bool RunUnpackDialog(BlockUnpacker& unpacker, uint8_t top_row, uint16_t& ending) override;
+  // The unpacking dialog, modal in the application from its Begin until it goes.
+  std::unique_ptr<UnpackDisplay> OpenUnpackDisplay(const std::string& block_title, const std::string& target_dir,
+                                                   uint8_t top_row) override;
   // The overall panel across rows 22 to 24, put into the application itself, where it stays.
   void ShowOverallPanel(const std::string& label, const std::string& bar) override;
   void ShowOverallBar(const std::string& bar) override;
 
   // The general help text in the help window.
   uint16_t ShowHelpText(const std::string& title) override;
-  // The overview dialog, run again for as long as `ended` wants it.
-  bool RunOverview(const OverviewModel& overview, const std::function<bool(uint16_t)>& ended) override;
+  // The overview dialog, run modally in the application each time the engine runs it.
+  std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content) override;
 
   // The file name dialog and the hand-over of the terminal to another program.
   uint16_t AskFileName(const std::string& title, std::string& name) override;

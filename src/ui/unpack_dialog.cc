@@ -15,15 +15,13 @@ constexpr int kHeight = 14;
 constexpr int kAbortRow = 11;
 constexpr int kAbortFirstColumn = 25;
 constexpr int kAbortLastColumn = 49;
+// Where Begin's modal run ends when the steps may begin; no button gives it.
+constexpr uint16_t kStepsMayBegin = 0xFFFF;
 
 }  // namespace
 
-UnpackDialog::UnpackDialog(UiContext& ui, BlockUnpacker& unpacker, const std::string& title,
-                           std::string_view target_dir, uint8_t top_row)
-    : Dialog(Rect(kLeft, top_row, kLeft + kWidth, top_row + kHeight), title),
-      ui_(ui),
-      unpacker_(unpacker),
-      top_row_(top_row) {
+UnpackDialog::UnpackDialog(UiContext& ui, const std::string& title, std::string_view target_dir, uint8_t top_row)
+    : Dialog(Rect(kLeft, top_row, kLeft + kWidth, top_row + kHeight), title), ui_(ui), top_row_(top_row) {
   const Messages& messages = ui.messages;
   AddStaticText(*this, InstallingIntoText(messages, target_dir), 5, 2, 58, 3);
   AddStaticText(*this, FrameString(50, 5), 5, 3, 55, 8);
@@ -33,30 +31,22 @@ UnpackDialog::UnpackDialog(UiContext& ui, BlockUnpacker& unpacker, const std::st
   block_bar_ = AddStaticText(*this, FirstBlockBarText(), 5, 9, 58, 10);
   Rect button(14, 11, 41, 13);
   AddButton(*this, button, messages.Text(43), cmCancel, bfNormal, 0, 0);
-  unpacker_.SetDisplay(this);
 }
 
-UnpackDialog::~UnpackDialog() { unpacker_.SetDisplay(nullptr); }
+UnpackDialog::~UnpackDialog() { modal_.reset(); }
+
+bool UnpackDialog::Begin() {
+  modal_.emplace(ui_.app, *this);
+  awaiting_start_ = true;
+  const uint16_t ending = modal_->Execute();
+  awaiting_start_ = false;
+  return ending == kStepsMayBegin;
+}
 
 void UnpackDialog::HandleEvent(Event& event) {
   Dialog::HandleEvent(event);
-  if (!finished_) {
-    if (event.what == evBroadcast && event.command == cmCommandSetChanged) {
-      PutEvent(Event::Command(unpacker_.FirstCommand()));
-    } else if (event.what == evCommand) {
-      switch (event.command) {
-        case cmAbortBlock:
-          finished_ = true;
-          EndModal(cmAbortBlock);
-          break;
-        case cmBlockEnd:
-          EndModal(cmBlockEnd);
-          break;
-        default:
-          if (uint16_t next = unpacker_.Carry(event.command)) PutEvent(Event::Command(next));
-          break;
-      }
-    }
+  if (awaiting_start_ && event.what == evBroadcast && event.command == cmCommandSetChanged) {
+    EndModal(kStepsMayBegin);
   }
   ClearEvent(event);
 }

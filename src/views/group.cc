@@ -59,39 +59,30 @@ std::unique_ptr<View> Group::Remove(View* view) {
 
 uint16_t Group::ExecView(View& view) {
   if (view.owner_ != nullptr || view.AsGroup() == nullptr) return cmCancel;
-  Application* app = application();
-  std::optional<CommandSet> saved_commands;
-  if (app != nullptr) saved_commands = app->commands();
-  View* saved_current = current_;
-  uint16_t saved_options = view.options_;
+  ModalRun run(*this, view);
+  return run.Execute();
+}
 
+Group::ModalRun::ModalRun(Group& group, View& view)
+    : group_(group), view_(view), saved_current_(group.current_), saved_options_(view.options_) {
+  if (Application* app = group.application()) saved_commands_ = app->commands();
   // The modal view keeps the focus for as long as it runs.
   view.options_ &= static_cast<uint16_t>(~ofSelectable);
   view.SetState(sfModal, true);
-  InsertView(&view, false);
-  SetCurrent(&view);
-
-  // Undone also when a script failure unwinds through the loop.
-  struct Restore {
-    Group& group;
-    View& view;
-    View* saved_current;
-    uint16_t saved_options;
-    Application* app;
-    std::optional<CommandSet>& saved_commands;
-    ~Restore() {
-      if (group.current_ == &view) {
-        group.SetCurrent(group.IsSubview(saved_current) ? saved_current : nullptr);
-      }
-      group.Remove(&view);
-      view.SetState(sfModal, false);
-      view.options_ = saved_options;
-      if (app != nullptr && saved_commands) app->SetCommands(*saved_commands);
-    }
-  } restore{*this, view, saved_current, saved_options, app, saved_commands};
-
-  return view.AsGroup()->Execute();
+  group.InsertView(&view, false);
+  group.SetCurrent(&view);
 }
+
+Group::ModalRun::~ModalRun() {
+  if (group_.current_ == &view_) group_.SetCurrent(group_.IsSubview(saved_current_) ? saved_current_ : nullptr);
+  group_.Remove(&view_);
+  view_.SetState(sfModal, false);
+  view_.options_ = saved_options_;
+  Application* app = group_.application();
+  if (app != nullptr && saved_commands_) app->SetCommands(*saved_commands_);
+}
+
+uint16_t Group::ModalRun::Execute() { return view_.AsGroup()->Execute(); }
 
 uint16_t Group::Execute() {
   Application* app = application();

@@ -4,7 +4,10 @@
 // The group owns what is inserted with Insert; ExecView borrows a view for a modal run.
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "views/command_set.h"
 
 #include "views/view.h"
 
@@ -30,6 +33,30 @@ class Group : public View {
   // its event loop until it ends, takes it out again and restores the focus and the set
   // of enabled commands. Returns the command that ended it. The caller keeps the view.
   uint16_t ExecView(View& view);
+
+  // A modal run taken in parts, for a caller that does its own work between pieces of the
+  // view's event loop: while it lives, the view is inserted, modal and focused exactly as
+  // during ExecView; Execute runs the view's event loop until EndModal and may be called
+  // again; the end of its life undoes it all as ExecView does, also when an exception
+  // unwinds. The view must be a group without an owner, and outlive the run.
+  class ModalRun {
+   public:
+    ModalRun(Group& group, View& view);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+    // Runs the view's event loop until EndModal; returns the command that ended it.
+    uint16_t Execute();
+
+   private:
+    Group& group_;
+    View& view_;
+    View* saved_current_;
+    uint16_t saved_options_;
+    std::optional<CommandSet> saved_commands_;
+  };
+
   // The modal event loop of this group: events are fetched and handled until EndModal.
   virtual uint16_t Execute();
   void EndModal(uint16_t command) override;

@@ -84,6 +84,24 @@ TEST(BlockUnpackerTest, FilesGoIntoTheirSubdirectoriesWithTimesAndAttributes) {
   EXPECT_FALSE(fixture.installer.run.more_blocks);  // the package ended without FE 'E'
 }
 
+// The loop begins its display once, before anything is shown; a display the user cancelled
+// before the first step stops the block with nothing of it read or written.
+TEST(BlockUnpackerTest, TheDisplayBeginsOnceAndACancelledOneStopsBeforeTheFirstStep) {
+  for (bool begin : {true, false}) {
+    SCOPED_TRACE(begin);
+    UnpackFixture fixture;
+    fixture.Open(OneBlock({File("A.TXT", "a")}));
+    RecordingDisplay display;
+    display.begin_answer = begin;
+    BlockUnpacker unpacker(fixture.installer.unpack_parts(), &display);
+    EXPECT_EQ(unpacker.RunToEnd(), begin ? cmBlockEnd : cmAbortBlock);
+    EXPECT_EQ(display.begins, 1);
+    EXPECT_EQ(display.texts_before_begin, 0u);
+    EXPECT_EQ(fixture.Exists("PROG/A.TXT"), begin);
+    EXPECT_EQ(display.file_lines.empty(), !begin);
+  }
+}
+
 TEST(BlockUnpackerTest, SubdirectoriesNestAndUnwind) {
   UnpackFixture fixture;
   fixture.Open(OneBlock({EnterSubdir{"SUB"}, EnterSubdir{"DATA"}}));

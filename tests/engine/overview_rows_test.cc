@@ -111,6 +111,32 @@ TEST_F(OverviewRowsTest, RowsAndHeadsFollowTheShownEntries) {
   EXPECT_EQ(Selected(), 1 + 2 + 4 + 16);
 }
 
+// The dialog gets a row for each shown entry only, with the controls its flags allow.
+TEST_F(OverviewRowsTest, TheDialogIsBuiltFromTheShownEntries) {
+  Open({{"PRE", "C:\\PRE", "", 0x20, 1},
+        {"BASE", "C:\\BASE", "", kBlockDirFixed, 2048},
+        {"MORE", "C:\\MORE", "", 0x20, 4},
+        {"LOCKED", "D:\\L", "", kBlockNoSkipButton, 1048576, kBlockNoDirInput}});
+  Entry(3).value = 0;
+  OverviewContent content = BuildOverviewContent({*installer.startup.block_catalogue, installer.startup.platform_kind, installer.messages});
+  ASSERT_EQ(content.rows.size(), 2u);
+  const OverviewRow& base = content.rows[0];
+  EXPECT_EQ(base.title, "BASE");
+  EXPECT_EQ(base.size_text, "     2 kB");
+  EXPECT_TRUE(base.has_check_box);
+  EXPECT_TRUE(base.checked);
+  EXPECT_TRUE(base.has_dir_line);
+  EXPECT_EQ(base.dir_text, "C:\\BASE");
+  EXPECT_EQ(base.dir_line_mode, kBlockDirFixed);
+  const OverviewRow& locked = content.rows[1];
+  EXPECT_EQ(locked.title, "LOCKED");
+  EXPECT_EQ(locked.size_text, "  1024 kB");
+  EXPECT_FALSE(locked.has_check_box);
+  EXPECT_FALSE(locked.checked);
+  EXPECT_FALSE(locked.has_dir_line);
+  EXPECT_EQ(content.total_text, OverviewTotalText(installer.messages, Selected()));
+}
+
 TEST_F(OverviewRowsTest, DirectoriesFromReferencesAndThePreviousDirectory) {
   Open({{"BASE", "C:\\APP"},
         {"DATA", "{BASE}\\DATA"},

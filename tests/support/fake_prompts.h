@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,12 +38,12 @@ class FakePrompts : public UserPrompts {
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
   void HideWaitNotice() override { --notices_shown; }
 
-  // The unpacking dialog is counted; its steps are left to the caller, as without a screen,
-  // unless `unpack_dialog_ending` says how the dialog ended before its first step.
-  bool RunUnpackDialog(BlockUnpacker&, uint8_t top_row, uint16_t& ending) override {
+  // The unpacking dialog is counted; its steps run unseen, as without a screen, unless
+  // `unpack_dialog_ending` says that the dialog ended (was cancelled) before its first step.
+  std::unique_ptr<UnpackDisplay> OpenUnpackDisplay(const std::string&, const std::string&, uint8_t top_row) override {
     unpack_dialog_rows.push_back(top_row);
-    if (unpack_dialog_ending) ending = *unpack_dialog_ending;
-    return unpack_dialog_ending.has_value();
+    if (!unpack_dialog_ending) return nullptr;
+    return std::make_unique<CancelledUnpackDisplay>();
   }
   void ShowOverallPanel(const std::string& label, const std::string& bar) override {
     overall_label = label;
@@ -89,20 +90,9 @@ class FakePrompts : public UserPrompts {
   void OverviewEnds(uint16_t command, std::function<void()> user_changes = {}) {
     overview_endings_.push_back({command, std::move(user_changes)});
   }
-  bool RunOverview(const OverviewModel&, const std::function<bool(uint16_t)>& ended) override {
+  std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent&) override {
     ++overviews;
-    uint16_t command;
-    do {
-      command = cmCancel;
-      if (!overview_endings_.empty()) {
-        auto [next, action] = std::move(overview_endings_.front());
-        overview_endings_.pop_front();
-        if (action) action();
-        command = next;
-      }
-      ++overview_runs;
-    } while (!ended(command));
-    return overview_step;
+    return std::make_unique<ScriptedOverview>(*this);
   }
 
   std::vector<std::string> help_titles;
@@ -135,6 +125,45 @@ class FakePrompts : public UserPrompts {
   bool screen_handed_over = false;
 
  private:
+  // The user cancels the unpacking dialog before anything is shown in it.
+  class CancelledUnpackDisplay : public UnpackDisplay {
+   public:
+    bool Begin() override { return false; }
+    void ShowHistory(const std::string&) override {}
+    void ShowFileLine(const std::string&) override {}
+    void ShowBlockBar(const std::string&) override {}
+    bool AbortRequested() override { return false; }
+  };
+
+  // An overview without controls in its rows: each run ends as OverviewEnds scripted it.
+  class ScriptedOverview : public OverviewDisplay {
+   public:
+    explicit ScriptedOverview(FakePrompts& prompts) : prompts_(prompts) {}
+    uint16_t Run(OverviewChanges&) override {
+      uint16_t command = cmCancel;
+      if (!prompts_.overview_endings_.empty()) {
+        auto [next, action] = std::move(prompts_.overview_endings_.front());
+        prompts_.overview_endings_.pop_front();
+        if (action) action();
+        command = next;
+      }
+      ++prompts_.overview_runs;
+      return command;
+    }
+    bool StepChecked() const override { return prompts_.overview_step; }
+    bool HasCheckBox(uint8_t) const override { return false; }
+    bool CheckBoxChecked(uint8_t) const override { return false; }
+    void SetCheckBox(uint8_t, bool) override {}
+    bool HasDirLine(uint8_t) const override { return false; }
+    std::string DirLineText(uint8_t) const override { return {}; }
+    void SetDirLineText(uint8_t, std::string_view) override {}
+    void ShowRow(uint8_t, bool) override {}
+    void SetTotalText(const std::string&) override {}
+
+   private:
+    FakePrompts& prompts_;
+  };
+
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
   std::deque<std::pair<uint8_t, std::string>> dir_answers_;
   std::deque<std::pair<uint16_t, std::function<void()>>> overview_endings_;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/unpack_display.h"
+#include "startup/unpack_display.h"
 #include "pack/manifest/package_model.h"
 #include "support/installer_pieces.h"
 #include "support/fake_prompts.h"
@@ -43,6 +43,12 @@ class UnpackFixture {
 // A display that keeps every text it was given and asks to stop the installation when told.
 class RecordingDisplay : public UnpackDisplay {
  public:
+  // Counted; answers `begin_answer`.
+  bool Begin() override {
+    ++begins;
+    texts_before_begin += histories.size() + file_lines.size() + block_bars.size();
+    return begin_answer;
+  }
   void ShowHistory(const std::string& text) override { histories.push_back(text); }
   void ShowFileLine(const std::string& text) override { file_lines.push_back(text); }
   void ShowBlockBar(const std::string& text) override { block_bars.push_back(text); }
@@ -57,6 +63,9 @@ class RecordingDisplay : public UnpackDisplay {
   std::vector<std::string> histories, file_lines, block_bars, written;
   int checks = 0;
   int abort_at_check = -1;
+  bool begin_answer = true;
+  int begins = 0;
+  std::size_t texts_before_begin = 0;
 };
 
 }  // namespace korvant::testing

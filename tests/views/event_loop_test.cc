@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,33 @@ TEST(EventLoopTest, ModalExecutionRestoresFocusAndCommands) {
   EXPECT_EQ(screen.Run([&] { return screen.app().ExecView(outer); }), cmCancel);
   EXPECT_TRUE(ran_inner);
   EXPECT_TRUE(screen.app().CommandEnabled(210));  // what a modal run changes is undone
+  EXPECT_FALSE(screen.app().CommandEnabled(cmNext));
+}
+
+// Between the pieces of a modal run the view stays in front, modal and focused, and no
+// input is read; the end of the run undoes it like ExecView.
+TEST(EventLoopTest, AModalRunInPartsKeepsTheViewModalBetweenItsPieces) {
+  ScriptedScreen screen("key Esc");
+  RecordingDialog dialog;
+  dialog.on_event = [&](Event& event) {
+    if (event.what == evBroadcast && event.command == cmCommandSetChanged) dialog.EndModal(500);
+  };
+  EXPECT_EQ(screen.Run([&] {
+    std::optional<Group::ModalRun> run;
+    run.emplace(screen.app(), dialog);
+    EXPECT_EQ(run->Execute(), 500);  // idle before the Esc is read
+    EXPECT_EQ(dialog.owner(), &screen.app());
+    EXPECT_TRUE(dialog.GetState(sfModal));
+    EXPECT_EQ(screen.app().current(), &dialog);
+    EXPECT_TRUE(screen.app().CommandEnabled(cmNext));
+    dialog.on_event = nullptr;
+    const uint16_t ending = run->Execute();
+    run.reset();
+    return ending;
+  }), cmCancel);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"idle", "key Esc", "command 11"}));
+  EXPECT_EQ(dialog.owner(), nullptr);
+  EXPECT_FALSE(dialog.GetState(sfModal));
   EXPECT_FALSE(screen.app().CommandEnabled(cmNext));
 }
 

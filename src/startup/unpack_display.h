@@ -1,8 +1,11 @@
 #pragma once
 // What the unpacking of a block shows while it runs and how it learns that the user wants
-// to stop. The engine owns this interface: the progress dialog implements it on the screen,
-// the packer's extract command and the benchmarks implement it in their own way. Every text
-// is complete when it arrives (code page 852, already cut to what its place holds).
+// to stop. The unpacking loop of the engine (BlockUnpacker::RunToEnd) calls it: Begin once,
+// then the texts and the abort check while the steps run; the display closes when it goes.
+// The progress dialog implements it on the screen, the packer's extract command and the
+// benchmarks in their own way; without any display the steps run unseen and are never
+// stopped. It lives beside the prompts, which open it. Every text is complete when it
+// arrives (code page 852, already cut to what its place holds).
 
 #include <string>
 
@@ -11,6 +14,10 @@ namespace korvant {
 class UnpackDisplay {
  public:
   virtual ~UnpackDisplay() = default;
+  // Called once before the first step: returns when the display is up and the user has had
+  // his say. False when the user cancelled before anything was done (the unpacking then ends
+  // as stopped, with nothing of the block written); true to begin the steps.
+  virtual bool Begin() { return true; }
   // The two files shown before the current one: two lines separated by CR.
   virtual void ShowHistory(const std::string& text) = 0;
   // The current file with its percentage, or the progress of an additional file.
