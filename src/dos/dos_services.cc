@@ -386,6 +386,11 @@ bool DosServices::Delete(std::string_view path) {
   return true;
 }
 
+bool DosServices::IsLink(std::string_view path) {
+  auto target = Resolve(path);
+  return target && target->is_link;
+}
+
 std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
   auto target = Resolve(path);
   if (!target) return std::nullopt;

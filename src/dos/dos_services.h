@@ -80,6 +80,8 @@ class DosServices {
   // Removes a file; a symbolic link is removed itself.
   bool Delete(std::string_view path);
 
+  // Whether the path names a symbolic link (false also when it names nothing).
+  bool IsLink(std::string_view path);
   std::optional<uint8_t> GetAttributes(std::string_view path);
   // Error 5 for a symbolic link: its target is never changed.
   bool SetAttributes(std::string_view path, uint8_t attributes);
