@@ -20,6 +20,9 @@ namespace {
 
 // An exception that should never have reached the program entry (sysexits' EX_SOFTWARE).
 constexpr int kInternalError = 70;
+// The final directory could not be written (sysexits' EX_IOERR); an installation that ended
+// with a code of its own keeps that code.
+constexpr int kFinalDirUnwritten = 74;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "korvant: %s\nTry 'korvant --help'.\n", message.c_str());
@@ -38,12 +41,20 @@ std::vector<std::string> ToCp852(const std::vector<std::string>& args) {
   return converted;
 }
 
-void WriteFinalDir(DosServices& dos, const std::string& file) {
-  if (file.empty()) return;
+// False (after the message) when the file cannot be written whole: a shell function that
+// reads it must not take a short or empty file for the final directory.
+bool WriteFinalDir(DosServices& dos, const std::string& file) {
+  if (file.empty()) return true;
   auto dir = dos.CurrentHostDir();
   std::ofstream out(file, std::ios::trunc);
   if (dir) out << dir->string() << "\n";
-  if (!out) std::fprintf(stderr, "korvant: cannot write %s\n", file.c_str());
+  // Closing writes what is buffered: a full device fails only here.
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "korvant: cannot write %s\n", file.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -99,7 +110,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "korvant: internal error: %s\n", error.what());
     exit_code = kInternalError;
   }
-  WriteFinalDir(dos, split.options.final_dir_file);
+  if (!WriteFinalDir(dos, split.options.final_dir_file) && exit_code == 0) exit_code = kFinalDirUnwritten;
   return exit_code;
 }
 

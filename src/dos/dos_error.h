@@ -19,6 +19,7 @@ enum DosError : int {
   kDosWriteFault = 29,
   kDosReadFault = 30,
   kDosGeneralFailure = 31,
+  kDosFileExists = 80,
 };
 
 // The one place where host errno values become DOS error codes.

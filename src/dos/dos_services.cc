@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "dos/dos_time.h"
@@ -23,6 +24,33 @@ constexpr uint8_t kXattrBits = kAttrHidden | kAttrSystem | kAttrArchive;
 
 bool StatPath(const std::filesystem::path& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether an entry stands at `path` (a dangling link counts); `st` describes what a link
+// points to, so that a link to a folder is used as that folder, while `is_link` tells the
+// writers not to follow it.
+bool StatEntry(const std::filesystem::path& path, struct stat& st, bool& is_link) {
+  is_link = false;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return true;
+  is_link = true;
+  if (::stat(path.c_str(), &st) != 0) st = {};
+  return true;
+}
+
+// Whether `real` (a path without links) is `real_root` or lies below it.
+bool IsBelow(const std::string& real, const std::string& real_root) {
+  if (real_root == "/") return true;
+  return real.compare(0, real_root.size(), real_root) == 0 &&
+         (real.size() == real_root.size() || real[real_root.size()] == '/');
+}
+
+std::optional<std::string> RealPath(const std::filesystem::path& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string result(real);
+  std::free(real);
+  return result;
 }
 
 uint8_t ReadXattrBits(const std::filesystem::path& path) {
@@ -73,7 +101,12 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 DosServices::DosServices(DriveMap drives, FolderNames::Mode lookup)
-    : drives_(std::move(drives)), folder_names_(std::make_unique<FolderNames>(lookup)) {}
+    : drives_(std::move(drives)), folder_names_(std::make_unique<FolderNames>(lookup)) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG, which the writer reports
+  // as a disk write error naming the file; the signal's default would end the process
+  // silently, the terminal left as the screen had it.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 DosServices::~DosServices() = default;
 
@@ -109,7 +142,7 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
     Fail(kDosInvalidDrive);
     return std::nullopt;
   }
-  Resolved resolved{*root, false, false, {}};
+  Resolved resolved{*root, false, false, false, {}};
   for (const std::string& component : path.components) {
     if (!IsValidDosName(component)) {
       Fail(kDosPathNotFound);
@@ -119,25 +152,48 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
   }
   // Most paths name existing entries as the host spells them, or a new entry in such a
   // folder: one or two stats settle them. Only the rest is looked up component by component.
-  if (StatPath(resolved.host, resolved.st)) {
-    resolved.exists = resolved.parent_exists = true;
+  if (path.components.empty()) {
+    resolved.exists = resolved.parent_exists = StatPath(resolved.host, resolved.st);
     return resolved;
   }
-  if (path.components.empty()) return resolved;
-  std::filesystem::path parent = resolved.host.parent_path();
-  struct stat parent_st {};
-  if (!StatPath(parent, parent_st) || !S_ISDIR(parent_st.st_mode)) return ResolveEachComponent(*root, path);
-  resolved.parent_exists = true;
-  if (auto existing = folder_names_->Find(parent.string(), parent_st, UpperCase(path.components.back()))) {
-    resolved.host = parent / *existing;
-    resolved.exists = StatPath(resolved.host, resolved.st);
+  if (StatEntry(resolved.host, resolved.st, resolved.is_link)) {
+    resolved.exists = resolved.parent_exists = true;
+  } else {
+    std::filesystem::path parent = resolved.host.parent_path();
+    struct stat parent_st {};
+    if (!StatPath(parent, parent_st) || !S_ISDIR(parent_st.st_mode)) {
+      resolved = ResolveEachComponent(*root, path);
+    } else {
+      resolved.parent_exists = true;
+      if (auto existing = folder_names_->Find(parent.string(), parent_st, UpperCase(path.components.back()))) {
+        resolved.host = parent / *existing;
+        resolved.exists = StatEntry(resolved.host, resolved.st, resolved.is_link);
+      }
+    }
+  }
+  if (resolved.parent_exists && !InsideDrive(*root, resolved.host.parent_path())) {
+    Fail(kDosPathNotFound);
+    return std::nullopt;
   }
   return resolved;
 }
 
+bool DosServices::InsideDrive(const std::filesystem::path& root, const std::filesystem::path& dir) {
+  std::string key = dir.string();
+  if (auto known = inside_drive_.find(key); known != inside_drive_.end()) return known->second;
+  std::optional<std::string> real = RealPath(dir);
+  std::optional<std::string> real_root = RealPath(root);
+  // A folder that cannot be followed to its end fails in the operation itself.
+  if (!real || !real_root) return true;
+  if (inside_drive_.size() >= kInsideDriveMemory) inside_drive_.clear();
+  bool inside = IsBelow(*real, *real_root);
+  inside_drive_.emplace(std::move(key), inside);
+  return inside;
+}
+
 DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::path& root,
                                                         const DosPath& path) {
-  Resolved resolved{root, false, true, {}};
+  Resolved resolved{root, false, true, false, {}};
   struct stat& st = resolved.st;
   bool directory_exists = StatPath(root, st) && S_ISDIR(st.st_mode);
   resolved.exists = directory_exists;
@@ -151,7 +207,8 @@ DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::p
       }
     }
     resolved.host /= host_name;
-    resolved.exists = directory_exists && StatPath(resolved.host, st);
+    resolved.is_link = false;
+    resolved.exists = directory_exists && StatEntry(resolved.host, st, resolved.is_link);
     directory_exists = resolved.exists && S_ISDIR(st.st_mode);
   }
   return resolved;
@@ -160,7 +217,8 @@ DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::p
 std::optional<DosServices::Resolved> DosServices::ResolveExistingDir(std::string_view dos_path) {
   auto resolved = Resolve(dos_path);
   if (!resolved) return std::nullopt;
-  if (!resolved->exists || !S_ISDIR(resolved->st.st_mode)) {
+  if (!resolved->exists || !S_ISDIR(resolved->st.st_mode) ||
+      (resolved->is_link && !InsideDrive(*drives_.Root(Parse(dos_path).drive), resolved->host))) {
     Fail(kDosPathNotFound);
     return std::nullopt;
   }
@@ -222,44 +280,81 @@ DosFile DosServices::Open(std::string_view path, OpenMode mode) {
     Fail(kDosAccessDenied);
     return DosFile();
   }
-  // Root may write to any file; a read-only file must refuse writing all the same.
-  if (mode == OpenMode::kReadWrite && IsReadOnlyFile(*target)) {
-    Fail(kDosAccessDenied);
+  // A FIFO or a device is no file the installer can read or write: it counts as missing,
+  // and is never opened, since opening a FIFO waits for a writer.
+  if (!target->is_link && !S_ISREG(target->st.st_mode)) {
+    Fail(kDosFileNotFound);
     return DosFile();
   }
   bool read_only = mode == OpenMode::kReadOnly;
-  int fd = ::open(target->host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  // Root may write to any file; a read-only file must refuse writing all the same.
+  if (!read_only && (target->is_link || IsReadOnlyFile(*target))) {
+    Fail(kDosAccessDenied);
+    return DosFile();
+  }
+  int flags = read_only ? O_RDONLY : O_RDWR | O_NOFOLLOW;
+  int fd = ::open(target->host.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     FailErrno(errno, *target);
     return DosFile();
   }
+  // What was opened may have changed since the look-up: it must still be a regular file.
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    Fail(kDosFileNotFound);
+    return DosFile();
+  }
+  // Regular files ignore O_NONBLOCK; it is cleared all the same.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return DosFile(fd, target->host.string(), read_only ? DosFile::Access::kReadOnly : DosFile::Access::kReadWrite);
 }
 
-DosFile DosServices::Create(std::string_view path) { return CreateResolved(path, false); }
+DosFile DosServices::Create(std::string_view path) { return CreateResolved(path, Creation::kReplace); }
 
-DosFile DosServices::CreateClearingReadOnly(std::string_view path) { return CreateResolved(path, true); }
+DosFile DosServices::CreateNew(std::string_view path) { return CreateResolved(path, Creation::kNewOnly); }
 
-DosFile DosServices::CreateResolved(std::string_view path, bool clear_read_only) {
+DosFile DosServices::CreateClearingReadOnly(std::string_view path) {
+  return CreateResolved(path, Creation::kReplaceClearingReadOnly);
+}
+
+DosFile DosServices::CreateResolved(std::string_view path, Creation creation) {
   auto target = Resolve(path);
   if (!target) return DosFile();
   if (!target->parent_exists) {
     Fail(kDosPathNotFound);
     return DosFile();
   }
-  mode_t& mode = target->st.st_mode;
-  // What SetAttributes does without the read-only bit; when it fails, the creation fails.
-  if (clear_read_only && target->exists && !S_ISDIR(mode) && !(mode & S_IWUSR) &&
-      ::chmod(target->host.c_str(), (mode & 07777) | S_IWUSR) == 0) {
-    mode |= S_IWUSR;
-  }
-  if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
-    Fail(kDosAccessDenied);
+  bool taken = target->exists || target->is_link;
+  if (creation == Creation::kNewOnly && taken) {
+    Fail(kDosFileExists);
     return DosFile();
   }
-  int fd = ::open(target->host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (target->is_link) {
+    // The link goes, whatever it points to; the new file takes its place.
+    if (::unlink(target->host.c_str()) != 0 && errno != ENOENT) {
+      FailErrno(errno, *target);
+      return DosFile();
+    }
+  } else {
+    mode_t& mode = target->st.st_mode;
+    // What SetAttributes does without the read-only bit; when it fails, the creation fails.
+    if (creation == Creation::kReplaceClearingReadOnly && target->exists && !S_ISDIR(mode) &&
+        !(mode & S_IWUSR) && ::chmod(target->host.c_str(), (mode & 07777) | S_IWUSR) == 0) {
+      mode |= S_IWUSR;
+    }
+    if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
+      Fail(kDosAccessDenied);
+      return DosFile();
+    }
+  }
+  // No-follow: a link planted between the look-up and the open makes the open fail.
+  int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  flags |= creation == Creation::kNewOnly ? O_EXCL : O_TRUNC;
+  int fd = ::open(target->host.c_str(), flags, 0666);
   if (fd < 0) {
-    FailErrno(errno, *target);
+    if (errno == EEXIST) Fail(kDosFileExists);
+    else FailErrno(errno, *target);
     return DosFile();
   }
   return DosFile(fd, target->host.string());
@@ -276,6 +371,7 @@ bool DosServices::Rename(std::string_view from, std::string_view to) {
   if (!target->parent_exists) return Fail(kDosPathNotFound);
   if (target->exists && target->host != source->host) return Fail(kDosAccessDenied);
   if (::rename(source->host.c_str(), target->host.c_str()) != 0) return FailErrno(errno, *target);
+  if (S_ISDIR(source->st.st_mode)) inside_drive_.clear();
   return true;
 }
 
@@ -283,11 +379,16 @@ bool DosServices::Delete(std::string_view path) {
   auto target = Resolve(path);
   if (!target) return false;
   if (!target->exists) return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
-  if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
+  if (!target->is_link && (IsDirectory(*target) || IsReadOnlyFile(*target))) {
     return Fail(kDosAccessDenied);
   }
   if (::unlink(target->host.c_str()) != 0) return FailErrno(errno, *target);
   return true;
+}
+
+bool DosServices::IsLink(std::string_view path) {
+  auto target = Resolve(path);
+  return target && target->is_link;
 }
 
 std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
@@ -304,6 +405,7 @@ bool DosServices::SetAttributes(std::string_view path, uint8_t attributes) {
   auto target = Resolve(path);
   if (!target) return false;
   if (!target->exists) return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
+  if (target->is_link) return Fail(kDosAccessDenied);
   if (!S_ISDIR(target->st.st_mode)) {
     mode_t old_mode = target->st.st_mode & 07777;
     mode_t mode = (attributes & kAttrReadOnly) ? (old_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
@@ -379,6 +481,7 @@ bool DosServices::RemoveDir(std::string_view path) {
   if (current && current->host == target->host) return Fail(kDosCurrentDirectory);
   last_error_ = 0;  // a current directory that no longer resolves does not matter here
   if (::rmdir(target->host.c_str()) != 0) return FailErrno(errno, *target);
+  inside_drive_.clear();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dos/dos_error.h"
@@ -63,16 +64,26 @@ class DosServices {
   std::optional<std::string> DosPathOf(const std::filesystem::path& host_path) const;
   DosPath Parse(std::string_view dos_path) const;
 
+  // Opens an existing file; one opened for writing is never reached through a symbolic link
+  // (error 5).
   DosFile Open(std::string_view path, OpenMode mode);
-  // Creates the file or truncates an existing one; opened read/write.
+  // Creates the file or truncates an existing one; opened read/write. A symbolic link in
+  // the file's place is replaced by the new file, never followed.
   DosFile Create(std::string_view path);
+  // Creates a file that does not exist yet; error 80 when the name is taken (by anything,
+  // a link included).
+  DosFile CreateNew(std::string_view path);
   // Create, after clearing the read-only bit of an existing file (as unpacking overwrites
   // what an earlier installation left read-only), with one look-up of the path for both.
   DosFile CreateClearingReadOnly(std::string_view path);
   bool Rename(std::string_view from, std::string_view to);
+  // Removes a file; a symbolic link is removed itself.
   bool Delete(std::string_view path);
 
+  // Whether the path names a symbolic link (false also when it names nothing).
+  bool IsLink(std::string_view path);
   std::optional<uint8_t> GetAttributes(std::string_view path);
+  // Error 5 for a symbolic link: its target is never changed.
   bool SetAttributes(std::string_view path, uint8_t attributes);
 
   // Finds the entries that match the wildcard name of the last component and the mask:
@@ -102,14 +113,19 @@ class DosServices {
     std::filesystem::path host;
     bool exists = false;
     bool parent_exists = false;
-    struct stat st;  // of the entry, when it exists
+    bool is_link = false;  // the entry is a symbolic link, which writers never follow
+    struct stat st;  // of the entry (of what a link points to), when it exists
   };
   std::optional<Resolved> Resolve(std::string_view dos_path);
   // Resolve the long way, for a path whose folders are not all spelled as on the host.
   Resolved ResolveEachComponent(const std::filesystem::path& root, const DosPath& path);
+  // Whether the folder `dir`, links followed, is the drive's host directory `root` or lies
+  // below it. Remembered per folder: a folder is followed to its end once.
+  bool InsideDrive(const std::filesystem::path& root, const std::filesystem::path& dir);
   // Resolve for a directory that must exist; error 3 otherwise.
   std::optional<Resolved> ResolveExistingDir(std::string_view dos_path);
-  DosFile CreateResolved(std::string_view path, bool clear_read_only);
+  enum class Creation { kReplace, kReplaceClearingReadOnly, kNewOnly };
+  DosFile CreateResolved(std::string_view path, Creation creation);
   bool Fail(int dos_error);
   bool FailErrno(int err, const Resolved& target);
   static bool IsReadOnlyFile(const Resolved& target);
@@ -126,6 +142,8 @@ class DosServices {
   std::array<std::vector<std::string>, 26> current_dirs_{};
   int last_error_ = 0;
   std::unique_ptr<FolderNames> folder_names_;  // held apart so that DosServices can move
+  static constexpr std::size_t kInsideDriveMemory = 4096;
+  std::unordered_map<std::string, bool> inside_drive_;  // host folder -> InsideDrive
 };
 
 // DOS wildcard match of a file name against a pattern ("*" and "?", name and extension

@@ -88,31 +88,37 @@ int Spawn(const std::string& program, const std::vector<std::string>& arguments,
   return kDosOk;
 }
 
-bool IsHostExecutable(const std::filesystem::path& host, int& error) {
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = DosErrorFromErrno(errno);
-    return false;
-  }
+bool IsHostExecutable(int fd, int& error) {
   char head[4] = {};
-  ssize_t got = ::read(fd, head, sizeof head);
-  ::close(fd);
+  ssize_t got = ::pread(fd, head, sizeof head, 0);
   error = kDosBadFormat;
   return (got >= 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) ||
          (got >= 2 && head[0] == '#' && head[1] == '!');
 }
 
 // Gives an installed host executable the owner's exec bit; running it is what was asked.
+// The bit goes on the file itself, never through a symbolic link (error 5).
 int MakeRunnable(const std::filesystem::path& host) {
+  // Non-blocking: a FIFO in the program's place must not hold the installer.
+  int fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP ? kDosAccessDenied : DosErrorFromErrno(errno);
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
-  if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
   int error = kDosOk;
-  if (!IsHostExecutable(host, error)) return error;
-  if ((st.st_mode & S_IXUSR) == 0 && ::chmod(host.c_str(), (st.st_mode & 07777) | S_IXUSR) != 0) {
-    return DosErrorFromErrno(errno);
+  if (::fstat(fd, &st) != 0) {
+    error = DosErrorFromErrno(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = kDosAccessDenied;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = kDosBadFormat;
+  } else if (!IsHostExecutable(fd, error)) {
+    // `error` says why.
+  } else if ((st.st_mode & S_IXUSR) == 0 && ::fchmod(fd, (st.st_mode & 07777) | S_IXUSR) != 0) {
+    error = DosErrorFromErrno(errno);
+  } else {
+    error = kDosOk;
   }
-  return kDosOk;
+  ::close(fd);
+  return error;
 }
 
 }  // namespace

@@ -11,10 +11,15 @@
 namespace korvant::terminal_guard {
 namespace {
 
-// The signals that end a process, and those of a crash (an abort, a bad memory access, an
-// arithmetic or instruction fault), where putting the terminal back is still safe: it takes
-// a write and a mode change only.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process: those a user or the system sends,
+// the limits (CPU time, file size), the timers, and those of a crash (an abort, a bad memory
+// access, an arithmetic or instruction fault, a bad system call, a trap), where putting the
+// terminal back is still safe: it takes a write and a mode change only. A signal the process
+// ignores stays ignored.
+constexpr int kSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGABRT,   SIGSEGV,
+                            SIGBUS,  SIGFPE,    SIGILL,  SIGPIPE, SIGALRM,   SIGUSR1,
+                            SIGUSR2, SIGXCPU,   SIGXFSZ, SIGSYS,  SIGTRAP,   SIGVTALRM,
+                            SIGPROF, SIGIO,     SIGPWR,  SIGSTKFLT};
 
 volatile std::sig_atomic_t armed = 0;
 int terminal_fd = -1;
@@ -64,6 +69,7 @@ void InstallHandlers() {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
     sigaction(kSignals[i], &action, &previous[i]);
+    if (previous[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &previous[i], nullptr);
   }
   handlers_installed = true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Puts the terminal back however the program ends: at a normal end the backend does it;
-// this guard covers exit() from anywhere, an exception that nobody catches, the signals
-// that end a process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) and those of a crash (SIGABRT,
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL), after which the signal's default action follows.
+// this guard covers exit() from anywhere, an exception that nobody catches and every signal
+// whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE, the limits, the
+// timers, and those of a crash), after which the signal's default action follows. A signal
+// the process ignores stays ignored.
 //
 // Its state is process-wide by necessity: a signal handler has nothing else to reach.
 

@@ -41,17 +41,24 @@ ConfigScan ScanConfigFile(DosFile& file, ConfigKind kind, const std::string& pat
   }
 }
 
-// The changed file, written beside the configuration file under the name "$$0" and moved
-// into place only when complete. A write error removes it and ends the program.
+// The changed file, written beside the configuration file under the first of the names
+// "$$0" to "$$9" that is free, and moved into place only when complete. A file of that name
+// that was there before is never touched: only the file this one created is ever removed.
+// A write error removes it and ends the program.
 class WorkFile {
  public:
   WorkFile(const SystemChange& change, const ConfigLocation& location)
-      : change_(change), path_(location.SiblingName('0')) {}
+      : change_(change), location_(location) {}
 
-  // False when the file cannot be created.
+  // False when no free name is left or the file cannot be created.
   bool Create() {
-    file_ = change_.dos.Create(path_);
-    return file_.is_open();
+    for (char digit = '0'; digit <= kLastBackupDigit; ++digit) {
+      path_ = location_.SiblingName(digit);
+      file_ = change_.dos.CreateNew(path_);
+      if (file_.is_open()) return true;
+      if (change_.dos.LastError() != kDosFileExists) return false;
+    }
+    return false;
   }
   void Write(const std::string& bytes) {
     if (file_.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size())) {
@@ -73,6 +80,7 @@ class WorkFile {
 
  private:
   const SystemChange& change_;
+  const ConfigLocation& location_;
   std::string path_;
   DosFile file_;
 };

@@ -3,6 +3,7 @@
 #include "dos/program_exec.h"
 #include "dos/fatal_error.h"
 #include "dos/program_exit.h"
+#include "package/command_stream.h"  // LeavesTargetDir
 #include "system/system_change.h"
 #include "text/strings.h"
 
@@ -47,11 +48,15 @@ void RunExternalProgram(const SystemChange& change, std::string_view command_dir
   std::string work_dir(command_dir);
   EnterDirectory(dos, work_dir);
 
-  ExternalCall call = BuildExternalCall(UpperCase(Trim(command)),
-                                        work_dir, dos.GetEnv("COMSPEC"));
+  std::string text = UpperCase(Trim(command));
+  ExternalCall call = BuildExternalCall(text, work_dir, dos.GetEnv("COMSPEC"));
+  // The program is a name from the package: like every such name it stays in its folder,
+  // and fails as a path that does not exist when it would leave it.
+  bool refused = LeavesTargetDir(std::string_view(text).substr(0, text.find(' ')));
   change.prompts->SuspendScreen();
-  int error = call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters)
-                                   : ExecuteProgram(dos, call.program, call.parameters);
+  int error = refused                ? static_cast<int>(kDosPathNotFound)
+              : call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters)
+                                     : ExecuteProgram(dos, call.program, call.parameters);
   change.prompts->ResumeScreen();
 
   // The installer goes on in the directory it was in before the call.

@@ -67,6 +67,11 @@ uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory
 }
 
 void DeleteFileForced(DosServices& dos, std::string_view path) {
+  // A link goes by itself: what it points to is neither made writable nor opened.
+  if (dos.IsLink(path)) {
+    dos.Delete(path);
+    return;
+  }
   std::optional<uint8_t> attributes = dos.GetAttributes(path);
   if (!attributes) return;
   if ((*attributes & kAttrReadOnly) != 0 && (*attributes & (kAttrDirectory | kAttrVolumeLabel)) == 0) {

@@ -28,7 +28,8 @@ uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory
                         bool offer_retry);
 
 // Deletes one file, also a read-only one; a missing file is no error. A file that exists but
-// cannot be opened ends the program with a run-time error; a failed delete is ignored.
+// cannot be opened ends the program with a run-time error; a failed delete is ignored. A
+// symbolic link is removed itself; its target is not touched.
 void DeleteFileForced(DosServices& dos, std::string_view path);
 
 // Deletes every ordinary (also read-only, never hidden or system) file that matches a path

@@ -142,6 +142,47 @@ TEST_F(ConfigFilesTest, NextFreeBackupName) {
   EXPECT_NE(Cp852ToUtf8(prompts.boxes.at(1).text).find("C:\\CONFIG.$$2"), std::string::npos);
 }
 
+// A file or a link that stands on the work file's first name is the user's: the copy is
+// written under the next free name, and what stood there stays as it was.
+TEST_F(ConfigFilesTest, WorkFileNameTakenByTheUsersFileOrALink) {
+  Write("outside/VICTIM.TXT", "victim");
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    std::filesystem::remove_all(temp.path() / "c");
+    Write("c/CONFIG.SYS", "FILES=20\r\n");
+    if (link) {
+      std::filesystem::create_symlink(temp.path() / "outside/VICTIM.TXT", temp.path() / "c/CONFIG.$$0");
+    } else {
+      Write("c/config.$$0", "mine");
+    }
+    prompts.boxes.clear();
+    prompts.Answer(cmYes);
+    Raise(40);
+    EXPECT_EQ(Read("c/CONFIG.SYS"), "FILES = 40\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(temp.path() / "c/CONFIG.SYS"));
+    EXPECT_EQ(Read("c/CONFIG.$$2"), "FILES=20\r\n");  // $$1 was the work file's name
+    EXPECT_FALSE(Exists("c/CONFIG.$$1"));
+    EXPECT_EQ(std::filesystem::is_symlink(temp.path() / "c/CONFIG.$$0"), link);
+    EXPECT_EQ(Read(link ? "outside/VICTIM.TXT" : "c/config.$$0"), link ? "victim" : "mine");
+  }
+  EXPECT_EQ(Read("outside/VICTIM.TXT"), "victim");
+}
+
+// A configuration folder that is a link out of the drive is not written: the file cannot be
+// changed, as one in a folder that does not exist.
+TEST_F(ConfigFilesTest, FolderLinkOutOfTheDriveIsNotWritten) {
+  Write("outside/CONFIG.NT", "FILES=20\r\n");
+  std::filesystem::create_symlink(temp.path() / "outside", temp.path() / "c/NT");
+  OnPlatform(kPlatformWindowsNt, "C:\\NT\\COMMAND.COM");
+  SwitchOff(75);
+  Raise(40);
+  ASSERT_EQ(prompts.boxes.size(), 1u);
+  EXPECT_NE(Shown(0).find("Nelze založit konfigurační soubor \r\rC:\\NT\\CONFIG.NT"), std::string::npos) << Shown(0);
+  EXPECT_EQ(Read("outside/CONFIG.NT"), "FILES=20\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path() / "outside"),
+                          std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(ConfigFilesTest, NoFreeBackupNameLeavesTheFileUnchanged) {
   Write("c/CONFIG.SYS", "FILES=20\r\n");
   for (char digit = '1'; digit <= '9'; ++digit) Write(std::string("c/CONFIG.$$") + digit, "taken");

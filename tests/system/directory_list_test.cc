@@ -35,6 +35,23 @@ TEST_F(DirectoryListTest, ReadOnlyFileOverwrittenAndKeptReadOnly) {
   EXPECT_EQ(installer.dos.GetAttributes("C:\\APP\\DIRS.LST").value_or(0) & kAttrReadOnly, kAttrReadOnly);
 }
 
+// A link in the list file's place (here to a read-only file) is replaced by the list; the
+// file it pointed to keeps its contents and its mode.
+TEST_F(DirectoryListTest, LinkInTheListFilesPlaceIsReplaced) {
+  Write("outside/VICTIM.TXT", "victim");
+  std::filesystem::path victim = temp.path() / "outside/VICTIM.TXT";
+  ASSERT_EQ(chmod(victim.c_str(), 0444), 0);
+  std::filesystem::create_symlink(victim, temp.path() / "c/APP/DIRS.LST");
+  WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());
+  EXPECT_FALSE(std::filesystem::is_symlink(temp.path() / "c/APP/DIRS.LST"));
+  EXPECT_EQ(Read("c/APP/DIRS.LST"), "C:\\APP\r\n\r\nD:\\X\r\n");
+  EXPECT_EQ(Read("outside/VICTIM.TXT"), "victim");
+  struct stat st {};
+  ASSERT_EQ(stat(victim.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(DirectoryListTest, FileThatCannotBeCreated) {
   installer.block.dir_list_file = "C:\\GONE\\DIRS.LST";
   WriteDirectoryList(installer.change(), installer.block.dir_list_file.str(), installer.startup.dir_list_file_refused, installer.block_log());

@@ -117,6 +117,39 @@ TEST_F(ExternalProgramTest, ProgramsThatCannotBeStarted) {
   EXPECT_EQ(Ran(), "(not run)");
 }
 
+// The program's name comes from the package: one that leaves the block's directory is not
+// started, and the file it names gets no exec bit.
+TEST_F(ExternalProgramTest, NamesLeavingTheDirectoryAreRefused) {
+  WriteScript("c/EXT.SH");
+  WriteScript("d/EXT.SH");
+  WriteScript("c/APP/SUB/OK.SH");
+  for (const char* command : {"..\\EXT.SH", "..\\..\\EXT.SH /A", "SUB\\..\\..\\EXT.SH", "../EXT.SH",
+                              "D:EXT.SH", "D:\\EXT.SH", "..\\EXT.BAT"}) {
+    SCOPED_TRACE(command);
+    prompts.suspended = prompts.resumed = 0;
+    EXPECT_EQ(Run(command), 3);
+    ExpectBackWhereItWas();
+  }
+  EXPECT_EQ(Ran(), "(not run)");
+  for (const char* script : {"c/EXT.SH", "d/EXT.SH"}) {
+    EXPECT_EQ(std::filesystem::status(temp.path() / script).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none) << script;
+  }
+  prompts.suspended = prompts.resumed = 0;
+  EXPECT_EQ(Run("SUB\\OK.SH"), 0);  // a subdirectory of the block's directory is fine
+  EXPECT_EQ(Ran(), Host("c/APP"));
+}
+
+// A link in the program's place is not made executable through.
+TEST_F(ExternalProgramTest, ProgramThatIsALinkGetsNoExecBit) {
+  WriteScript("outside/REAL.SH");
+  std::filesystem::create_symlink(temp.path() / "outside/REAL.SH", temp.path() / "c/APP/LINK.SH");
+  EXPECT_EQ(Run("LINK.SH"), 5);
+  EXPECT_EQ(std::filesystem::status(temp.path() / "outside/REAL.SH").permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none);
+  EXPECT_EQ(Ran(), "(not run)");
+}
+
 TEST_F(ExternalProgramTest, WorkingDirectoryThatCannotBeEntered) {
   installer.startup.external_command_dir = "C:\\GONE";
   installer.startup.external_command = "X.EXE";

@@ -1,5 +1,7 @@
 #include "system/target_directories.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,22 @@ TEST_F(TargetDirectoriesTest, DeleteListedFilesTakesReadOnlyButNotHiddenFiles) {
   EXPECT_TRUE(Exists("c/APP/KEEP.TXT"));
   EXPECT_TRUE(Exists("c/OUTSIDE.BAK"));
   EXPECT_FALSE(installer.block.delete_files.has_value());
+}
+
+// A listed name that is a link (here to a read-only file outside) removes the link alone.
+TEST_F(TargetDirectoriesTest, DeleteListedLinksRemovesTheLinkOnly) {
+  fs::create_directories(temp.path() / "c/APP");
+  temp.Write("outside/VICTIM.BAK", "victim");
+  ASSERT_EQ(chmod((temp.path() / "outside/VICTIM.BAK").c_str(), 0444), 0);
+  fs::create_symlink(temp.path() / "outside/VICTIM.BAK", temp.path() / "c/APP/A.BAK");
+  fs::create_symlink(temp.path() / "outside/VICTIM.BAK", temp.path() / "c/APP/ONE.TXT");
+  installer.block.target_dir = "C:\\APP";
+  installer.block.delete_files = StringList{"*.BAK", "ONE.TXT"};
+  DeleteListedFiles(installer.dos, installer.block);
+  EXPECT_FALSE(fs::is_symlink(temp.path() / "c/APP/A.BAK"));
+  EXPECT_FALSE(fs::is_symlink(temp.path() / "c/APP/ONE.TXT"));
+  EXPECT_EQ(temp.Read("outside/VICTIM.BAK"), "victim");
+  EXPECT_EQ(fs::status(temp.path() / "outside/VICTIM.BAK").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(TargetDirectoriesTest, AFileThatCannotBeOpenedEndsTheProgram) {
