@@ -100,5 +100,25 @@ TEST(PackListTest, TextsShowTheirLinesAndControlBytes) {
   EXPECT_TRUE(Contains(run.out, "  upgrade files: none\n"));
 }
 
+// The message catalogue beside the package is listed as the installer reads it: the shipped
+// English one with the package's own messages merged over it.
+TEST(PackListTest, TheMessageCatalogueBesideThePackage) {
+  TempDir temp;
+  PackageModel model;
+  model.blocks.emplace_back().title = "T";
+  model.message_language = "english";
+  model.messages = {{101, "|Thank you, \xA0 bient\x93t."}};
+  testing::CommandRun run = RunList(WriteTestPackage(model, temp.path()).volumes[0]);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "message catalogue KORVANT.MSG: 78 messages\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "  17: \"Installation overview\"\n"));
+  EXPECT_TRUE(Contains(run.out, "  101: \"|Thank you, á bientôt.\"\n"));
+  model.message_language.clear();
+  model.messages.clear();
+  TempDir without;
+  run = RunList(WriteTestPackage(model, without.path()).volumes[0]);
+  EXPECT_FALSE(Contains(run.out, "message catalogue"));
+}
+
 }  // namespace
 }  // namespace korvant

@@ -1,9 +1,13 @@
 #include "pack/commands/pack_list.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "pack/commands/display_text.h"
 #include "pack/commands/package_walk.h"
+#include "startup/message_catalog.h"
+#include "text/strings.h"
 
 namespace korvant {
 namespace {
@@ -129,6 +133,33 @@ class ListPrinter : public PackageVisitor {
   std::ostream& out_;
 };
 
+// The message catalogue beside the package (named in any case, as the installer finds it):
+// every message it defines, as the installer reads them.
+void ListMessageCatalogue(const std::filesystem::path& package, std::ostream& out) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path directory = package.parent_path().empty() ? fs::path(".") : package.parent_path();
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (UpperCase(name) != "KORVANT.MSG" || !entry.is_regular_file(error)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string line;
+    std::ostringstream listed;
+    int count = 0;
+    uint8_t last = 0;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (std::optional<CatalogEntry> message = ParseCatalogLine(line, last)) {
+        last = message->number;
+        ++count;
+        listed << "  " << static_cast<int>(message->number) << ": " << Quoted(message->text) << "\n";
+      }
+    }
+    out << "message catalogue " << name << ": " << count << " messages\n" << listed.str();
+    return;
+  }
+}
+
 }  // namespace
 
 int ListPackage(const std::filesystem::path& package, std::ostream& out, std::ostream& err) {
@@ -140,6 +171,7 @@ int ListPackage(const std::filesystem::path& package, std::ostream& out, std::os
   }
   out << "end of package at " << summary.end.ToString() << ": " << summary.blocks << " blocks, " << summary.files
       << " files, " << summary.unpacked_bytes << " bytes\n";
+  ListMessageCatalogue(package, out);
   return 0;
 }
 

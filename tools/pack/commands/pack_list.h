@@ -1,6 +1,7 @@
 #pragma once
 // korvant-pack list: the package header, then every block with its header fields and its
-// files (sizes, attributes, time stamps, patch records), across volumes.
+// files (sizes, attributes, time stamps, patch records), across volumes; then the messages
+// of the message catalogue beside it, if there is one.
 
 #include <filesystem>
 #include <ostream>
