@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
 #include "support/installer_dist.h"
 #include "support/tmux_checks.h"
 #include "text/cp852.h"
@@ -62,6 +67,65 @@ TEST_F(TerminalShellTest, RunTimeErrorInTheHeaderLeavesTheTerminalRestored) {
   TmuxSession tmux(dist.program().string(), dist.Arguments());
   ExpectTerminalRestored(tmux, "EXIT=100");
   EXPECT_NE(tmux.Capture().find("Runtime error 100: "), std::string::npos) << tmux.Capture();
+}
+
+// A terminal resized while the unpacking window waits for the next diskette: the window and
+// the question move to the middle of the larger terminal, and the installation goes on.
+TEST_F(TerminalShellTest, AResizeDuringTheUnpackingRecentresItsWindow) {
+  PackageModel model;
+  model.volume_size = 9000;
+  model.write_catalogue = false;  // block by block
+  BlockModel& block = model.blocks.emplace_back();
+  block.title = "Program";
+  block.name = "PROG";
+  block.target_dir = "C:\\PROG";
+  std::string data;
+  for (uint32_t x = 1; data.size() < 20000;) {  // does not shrink much: it spans volumes
+    x = x * 1103515245u + 12345u;
+    data += static_cast<char>('A' + (x >> 16) % 26);
+  }
+  block.stream.push_back(PackedFile{"DATA.TXT", 0x20, 0, data, std::nullopt});
+  InstallerDist dist;
+  dist.Pack(model);
+  const std::string second = dist.temp.Read("dist/SETUP2.PAK");
+  std::filesystem::remove(dist.dist() / "SETUP2.PAK");
+
+  TmuxSession tmux(dist.program().string(), dist.Arguments());
+  ASSERT_TRUE(tmux.WaitFor("F3 Instalace")) << tmux.Capture();
+  tmux.SendKeys("F3");
+  ASSERT_TRUE(tmux.WaitFor("Adresář")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Vložte disketu číslo 2")) << tmux.Capture();
+  auto column_of = [](const std::string& screen, const std::string& text) {
+    std::istringstream lines(screen);
+    std::string line;
+    for (int row = 0; std::getline(lines, line); ++row) {
+      std::size_t at = line.find(text);
+      if (at == std::string::npos) continue;
+      int column = 0;
+      for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+      return std::pair<int, int>{row, column};
+    }
+    return std::pair<int, int>{-1, -1};
+  };
+  const std::pair<int, int> window = column_of(tmux.Capture(), "Instaluji do");
+  const std::pair<int, int> question = column_of(tmux.Capture(), "Vložte disketu");
+  ASSERT_GE(window.first, 0) << tmux.Capture();
+  tmux.Resize(100, 30);
+  bool moved = false;
+  for (int tries = 0; tries < 200 && !moved; ++tries) {
+    const std::string screen = tmux.Capture();
+    moved = column_of(screen, "Instaluji do") == std::pair<int, int>{window.first + 2, window.second + 10} &&
+            column_of(screen, "Vložte disketu") == std::pair<int, int>{question.first + 2, question.second + 10};
+    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(moved) << tmux.Capture();
+  dist.Write("SETUP2.PAK", second);
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Instalace byla dokončena")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ExpectTerminalRestored(tmux, "EXIT=0");
+  EXPECT_EQ(dist.temp.Read("c/PROG/DATA.TXT"), data);
 }
 
 // Running out of memory in the middle of the start-up (a large scenario in a memory limit)

@@ -123,6 +123,18 @@ TEST_F(TerminalTest, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsD
   }
 }
 
+// Terminals other than tmux's own: a VT100 (no colours) and the Linux console show the box
+// and its text, take a key and are left as they were.
+TEST_F(TerminalTest, Vt100AndTheLinuxConsoleShowTheBox) {
+  for (const char* term : {"TERM=vt100", "TERM=linux"}) {
+    TmuxSession tmux("env", {term, KORVANT_SCREEN_PROBE, "box", "Terminál"});
+    ASSERT_TRUE(tmux.WaitFor("Terminál")) << term << "\n" << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("OK"), std::string::npos) << tmux.Capture();
+    tmux.SendKeys("Enter");
+    ExpectTerminalRestored(tmux, "EXIT=10");
+  }
+}
+
 TEST_F(TerminalTest, ALargerTerminalShowsTheScreenCentredAndClicksFindTheirButtons) {
   TmuxSession tmux(KORVANT_SCREEN_PROBE, {"box", "Uprostřed"});
   ASSERT_TRUE(tmux.WaitFor("Uprostřed")) << tmux.Capture();
