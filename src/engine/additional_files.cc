@@ -42,7 +42,9 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
   const std::string& target_dir = parts_.block.target_dir.str();
   std::string destination = CutTo(target_dir + "\\" + entry, kPathCapacity);
   auto report = [&] {
-    parts_.change.prompts->MessageBox(messages.Text(60), messages.Text(46, destination), kWarningFlags);
+    parts_.change.prompts->MessageBox(messages.Text(MessageId::kNoticeTitle),
+                                      messages.Text(MessageId::kAdditionalFileFailed, destination),
+                                      kWarningFlags);
   };
   // An entry that ends with a backslash names no file; one that leads out of the target
   // directory is refused.
@@ -89,7 +91,8 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
       copied += count;
       if (count > 0 || source_size == 0) {
         std::string percent = source_size > 0 ? std::to_string(Percent(copied, source_size)) : "0";
-        ShowFileLine(FileLineText(messages.Text(47) + " " + name + " (" + percent + "%)"));
+        ShowFileLine(FileLineText(messages.Text(MessageId::kCopyingAdditionalFiles) + " " + name + " (" +
+                                  percent + "%)"));
       }
     }
     if (!target.Close()) ThrowFatal(kRtDiskWrite, "disk write error", destination);

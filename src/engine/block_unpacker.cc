@@ -119,7 +119,9 @@ uint16_t BlockUnpacker::NextCommand() {
   }
   if (!CatchUp()) return cmAbortBlock;
   const Messages& messages = parts_.change.messages;
-  parts_.change.prompts->MessageBox(messages.Text(11), messages.Text(44, std::to_string(command.code)), mbOK);
+  parts_.change.prompts->MessageBox(
+      messages.Text(MessageId::kErrorTitle),
+      messages.Text(MessageId::kBadInternalCommand, std::to_string(command.code)), mbOK);
   return cmAbortBlock;
 }
 

@@ -59,7 +59,7 @@ class BlockUnpacker::FileHooks : public DecodeHooks {
 
 uint16_t BlockUnpacker::CannotCreate(const std::string& path) {
   const Messages& messages = parts_.change.messages;
-  parts_.change.prompts->MessageBox(messages.Text(11), messages.Text(45, path), mbOK);
+  parts_.change.prompts->MessageBox(messages.Text(MessageId::kErrorTitle), messages.Text(MessageId::kCannotOpenFile, path), mbOK);
   return cmAbortBlock;
 }
 
@@ -167,9 +167,9 @@ bool BlockUnpacker::ConfirmAbort() {
     // Asked with the file as far as it was decoded; a failure of the writer goes first.
     FlushOutput();
     if (writer_.Drain().kind != OutputWriter::Failure::kNone) return false;
-    uint16_t answer = prompts.MessageBox(messages.Text(67), messages.Text(68), mbYes | mbNo);
+    uint16_t answer = prompts.MessageBox(messages.Text(MessageId::kConfirmationTitle), messages.Text(MessageId::kReallyCancelQuestion), mbYes | mbNo);
     if (answer == cmYes) {
-      prompts.MessageBox(messages.Text(11), messages.Text(102), mbOK);
+      prompts.MessageBox(messages.Text(MessageId::kErrorTitle), messages.Text(MessageId::kInstallationCancelled), mbOK);
       return true;
     }
     if (answer == cmNo) return false;

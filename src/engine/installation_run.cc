@@ -22,7 +22,6 @@ namespace korvant {
 namespace {
 
 constexpr uint16_t kPackageMissingFlags = mbOK | mbHelp;
-constexpr uint8_t kNoSpaceMessage = 35;
 
 // BlockState: what became of the current block; the next block reads it as the state of
 // the block before.
@@ -83,7 +82,9 @@ class InstallationRun {
   void FinalSteps();
   void ClosingMessage();
 
-  void Notice(uint16_t title, const std::string& text) { prompts_.MessageBox(messages_.Text(title), text, mbOK); }
+  void Notice(MessageId title, const std::string& text) {
+    prompts_.MessageBox(messages_.Text(title), text, mbOK);
+  }
 
   // The run's block log, or none before the blocks are walked.
   const BlockLog* LogSoFar() const { return run_.block_log ? &*run_.block_log : nullptr; }
@@ -131,24 +132,29 @@ void InstallationRun::ResetRunValues() {
 // The checks before the first block; false when the run ends with them.
 bool InstallationRun::StartChecksPass() {
   if (!startup_.package_open) {
-    prompts_.MessageBox(messages_.Text(11), messages_.Text(12, VolumePath(startup_.volume)),
+    prompts_.MessageBox(messages_.Text(MessageId::kErrorTitle),
+                        messages_.Text(MessageId::kPackageNotFound, VolumePath(startup_.volume)),
                         kPackageMissingFlags);
     return false;
   }
   if (!package_.FormatKnown()) {
     std::string_view version(package_.version.data(), package_.version.size());
-    prompts_.MessageBox(messages_.Text(11),
-                        messages_.FormatMessage(VersionMessageDefault(version), 13, VolumePath(startup_.volume)),
+    prompts_.MessageBox(messages_.Text(MessageId::kErrorTitle),
+                        messages_.FormatMessage(VersionMessageDefault(version),
+                                                MessageId::kWrongPackageVersion, VolumePath(startup_.volume)),
                         mbOK);
     return false;
   }
-  if (!startup_.scenario_name.empty() && !startup_.scenario_active && !messages_.SwitchedOff(110)) {
-    prompts_.MessageBox(messages_.Text(11), messages_.Text(110, startup_.scenario_name), mbOK);
+  if (!startup_.scenario_name.empty() && !startup_.scenario_active &&
+      !messages_.SwitchedOff(MessageId::kScenarioNotFound)) {
+    prompts_.MessageBox(messages_.Text(MessageId::kErrorTitle),
+                        messages_.Text(MessageId::kScenarioNotFound, startup_.scenario_name), mbOK);
     return false;
   }
   run_.step_mode = true;
-  if (startup_.scenario_active && !messages_.SwitchedOff(111) &&
-      prompts_.MessageBox("", messages_.Text(111, startup_.scenario_name), mbOK | mbCancel) == cmCancel) {
+  if (startup_.scenario_active && !messages_.SwitchedOff(MessageId::kInstallingByScenario) &&
+      prompts_.MessageBox("", messages_.Text(MessageId::kInstallingByScenario, startup_.scenario_name),
+                          mbOK | mbCancel) == cmCancel) {
     return false;
   }
   return true;
@@ -238,7 +244,8 @@ bool InstallationRun::HelpPromptStops() {
   bool wanted = run_.step_mode && !ScenarioMode() && !startup_.help_text.empty() &&
                 (package_.help_options & 0x02) != 0 && cond_result_ == 0 &&
                 !IsAlwaysWithPredecessor(block_.block_flags);
-  return wanted && prompts_.ShowHelpText(messages_.Text(15)) == kHelpClosedByEsc;
+  return wanted &&
+         prompts_.ShowHelpText(messages_.Text(MessageId::kHelpGoOnOrQuitStatus)) == kHelpClosedByEsc;
 }
 
 void InstallationRun::Decide() {
@@ -257,8 +264,8 @@ void InstallationRun::Decide() {
   if ((block_.block_flags & (kBlockDirFixed | kBlockContinuation)) == 0 && !block_.target_dir.empty()) {
     run_.default_drive = block_.target_dir.str()[0];
   }
-  if (block_state_ == kBlockInstall &&
-      !CheckDiskSpace(change_, startup_.arguments, block_.required_space, block_.target_dir.str(), kNoSpaceMessage)) {
+  if (block_state_ == kBlockInstall && !CheckDiskSpace(change_, startup_.arguments, block_.required_space,
+                                                       block_.target_dir.str(), MessageId::kBlockNoSpace)) {
     block_state_ = kBlockNoSpace;
   }
 }
@@ -332,15 +339,16 @@ PassEnd InstallationRun::CarryOut() {
   if (block_.files_value > 0) RaiseFilesSetting(change_, startup_.platform_kind, block_.files_value);
   if (!messages_.block_texts.block_done.empty() && (run_.step_mode || !CatalogueMode()) &&
       !target_dir.empty() && !ScenarioMode()) {
-    Notice(70, messages_.Text(71, target_dir));
+    Notice(MessageId::kBlockDoneTitle, messages_.Text(MessageId::kBlockDone, target_dir));
   }
   return PassEnd::kRecord;
 }
 
 // The skip notice (not for a block skipped silently), and the walk over the block's data.
 PassEnd InstallationRun::AfterSkippedBlock() {
-  if (!messages_.SwitchedOff(61) && !ScenarioMode() && cond_result_ == 0 && !upgrade_skip_) {
-    Notice(60, messages_.Text(61));
+  if (!messages_.SwitchedOff(MessageId::kBlockSkipped) && !ScenarioMode() && cond_result_ == 0 &&
+      !upgrade_skip_) {
+    Notice(MessageId::kNoticeTitle, messages_.Text(MessageId::kBlockSkipped));
   }
   if (!CatalogueMode() && !SkipBlockData(reader_, block_.block_total, run_.overall_done, run_.more_blocks)) return PassEnd::kQuitAtOnce;
   UpdateOverallBar(prompts_, run_, package_.overall_total);
@@ -384,15 +392,16 @@ void InstallationRun::FinalSteps() {
   if (!run_.final_dir.empty()) EnterFinalDirectory(change_, run_.final_dir.str());
   if (!startup_.external_command_dir.empty()) RunExternalProgram(change_, startup_.external_command_dir.str(), startup_.external_command.str());
   if (!run_.temp_dir.empty()) RemoveTempDirectory(dos_, run_.temp_dir.str());
-  if (!messages_.SwitchedOff(101)) Notice(100, messages_.Text(101));
+  if (!messages_.SwitchedOff(MessageId::kInstallationComplete))
+    Notice(MessageId::kEndTitle, messages_.Text(MessageId::kInstallationComplete));
 }
 
 void InstallationRun::ClosingMessage() {
   if ((!aborted_ && run_.more_blocks) || block_state_ == kBlockNoSpace ||
       dir_result_ == kDirEnd) {
-    Notice(103, messages_.Text(104));
+    Notice(MessageId::kAlertTitle, messages_.Text(MessageId::kStoppedBeforeEnd));
   } else if (!any_installed_) {
-    Notice(103, messages_.Text(106));
+    Notice(MessageId::kAlertTitle, messages_.Text(MessageId::kNothingInstalled));
   }
 }
 

@@ -7,7 +7,7 @@
 namespace korvant {
 
 void ShowOverallPanel(UserPrompts& prompts, const Messages& messages, RunState& run) {
-  prompts.ShowOverallPanel(messages.Text(40), FirstOverallBarText());
+  prompts.ShowOverallPanel(messages.Text(MessageId::kOverallProgressTitle), FirstOverallBarText());
   run.overall_panel_shown = true;
 }
 

@@ -11,14 +11,13 @@ namespace korvant {
 namespace {
 
 constexpr uint8_t kHelpBeforeOverview = 0x02;  // HelpOptions
-constexpr uint8_t kSpaceMessage = 34;
 
 // Checks the free space once (on the drive of the first shown selected entry, for the whole
 // selection) and makes the directory of every selected entry. Returns the DirResult that
 // ended the check; `directory_made` tells whether any entry's directory was accepted.
 uint8_t ConfirmSelection(const SystemChange& change, const StartupState& state, BlockCatalogue& catalogue,
                          bool& directory_made) {
-  const bool space_check_on = !change.messages.SwitchedOff(kSpaceMessage);
+  const bool space_check_on = !change.messages.SwitchedOff(MessageId::kOverviewNoSpace);
   bool space_check_pending = true;
   uint8_t result = kDirGoOn;
   directory_made = false;
@@ -27,9 +26,8 @@ uint8_t ConfirmSelection(const SystemChange& change, const StartupState& state, 
     if (entry.value <= 0) continue;
     if (space_check_pending &&
         BlockVisible(entry.flags, entry.flags2, state.platform_kind)) {
-      if (space_check_on &&
-          !CheckDiskSpace(change, state.arguments, catalogue.selected_size / 1024 + 1, entry.dir.str(),
-                          kSpaceMessage)) {
+      if (space_check_on && !CheckDiskSpace(change, state.arguments, catalogue.selected_size / 1024 + 1,
+                                            entry.dir.str(), MessageId::kOverviewNoSpace)) {
         return kDirEnterAgain;
       }
       space_check_pending = false;
@@ -86,7 +84,7 @@ bool ShowOverview(const SystemChange& change, StartupState& state, PackageHeader
   if (!state.block_catalogue) return false;
   UserPrompts& prompts = *change.prompts;
   if ((package.help_options & kHelpBeforeOverview) != 0 &&
-      prompts.ShowHelpText(change.messages.Text(15)) == kHelpClosedByEsc) {
+      prompts.ShowHelpText(change.messages.Text(MessageId::kHelpGoOnOrQuitStatus)) == kHelpClosedByEsc) {
     return false;
   }
   BlockCatalogue& catalogue = *state.block_catalogue;

@@ -153,7 +153,7 @@ std::string OverviewSizeText(int32_t size) {
 std::string OverviewTotalText(const Messages& messages, int32_t selected_size) {
   char figure[48];
   std::snprintf(figure, sizeof figure, "%6.1f MB", selected_size / 1048576.0);
-  return messages.Text(18) + figure;
+  return messages.Text(MessageId::kOverviewTotal) + figure;
 }
 
 }  // namespace korvant

@@ -57,7 +57,7 @@ void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls
 
 // The size column of a row: size div 1024 right-aligned in 6 characters, then " kB".
 std::string OverviewSizeText(int32_t size);
-// The total line: "Celkem:" (message 18), the size in MB with one decimal in 6 characters,
+// The total line: "Celkem:" (kOverviewTotal), the size in MB with one decimal in 6 characters,
 // then " MB".
 std::string OverviewTotalText(const Messages& messages, int32_t selected_size);
 

@@ -49,7 +49,7 @@ std::string InstallingIntoText(const Messages& messages, std::string_view target
   std::string shown = target_dir.size() > kLongestShownDir
                           ? "..." + std::string(target_dir.substr(target_dir.size() - kShownDirTail))
                           : std::string(target_dir);
-  return messages.Text(41, UpperCase(shown));
+  return messages.Text(MessageId::kInstallingInto, UpperCase(shown));
 }
 
 int64_t Percent(int64_t part, int64_t whole) { return whole > 0 ? part * 100 / whole : 0; }

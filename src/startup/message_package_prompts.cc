@@ -13,25 +13,30 @@ constexpr int kWrongDiskBeepMs = 300;
 
 void MessagePackagePrompts::AskForDiskette(uint8_t volume_no) {
   prompts_->Beep(kBeepHz, kInsertBeepMs);
-  prompts_->MessageBox("", messages_.Text(50, std::to_string(volume_no)), mbOK);
+  prompts_->MessageBox("", messages_.Text(MessageId::kInsertDiskette, std::to_string(volume_no)), mbOK);
 }
 
 bool MessagePackagePrompts::RetryDiskette(uint8_t volume_no) {
   prompts_->Beep(kBeepHz, kWrongDiskBeepMs);
-  return prompts_->MessageBox(messages_.Text(51), messages_.Text(52, std::to_string(volume_no)),
+  return prompts_->MessageBox(messages_.Text(MessageId::kWrongDisketteTitle),
+                              messages_.Text(MessageId::kInsertRightDiskette, std::to_string(volume_no)),
                               mbRetry | mbCancel) != cmCancel;
 }
 
-void MessagePackagePrompts::ShowWaitNotice() { prompts_->ShowWaitNotice(messages_.Text(62)); }
+void MessagePackagePrompts::ShowWaitNotice() {
+  prompts_->ShowWaitNotice(messages_.Text(MessageId::kLookingForNextBlock));
+}
 
 void MessagePackagePrompts::HideWaitNotice() { prompts_->HideWaitNotice(); }
 
 void MessagePackagePrompts::ReportDamagedStream() {
-  prompts_->MessageBox(messages_.Text(11), messages_.Text(63), mbOK);
+  prompts_->MessageBox(messages_.Text(MessageId::kErrorTitle), messages_.Text(MessageId::kNextBlockNotFound),
+                       mbOK);
 }
 
 void MessagePackagePrompts::ReportWrongBlockMark() {
-  prompts_->MessageBox(messages_.Text(11), messages_.Text(14), mbOK);
+  prompts_->MessageBox(messages_.Text(MessageId::kErrorTitle), messages_.Text(MessageId::kBadBlockStart),
+                       mbOK);
 }
 
 }  // namespace korvant

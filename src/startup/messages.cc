@@ -50,17 +50,17 @@ std::string Messages::LookupMessage(uint16_t number) const {
   return std::string(kMessageNotFound);
 }
 
-std::string Messages::FormatMessage(std::string_view default_text, uint16_t number,
+std::string Messages::FormatMessage(std::string_view default_text, MessageId id,
                                     std::string_view argument) const {
   std::string text;
-  if (number == 71 && !block_texts.block_done.empty()) {
+  if (id == MessageId::kBlockDone && !block_texts.block_done.empty()) {
     text = CutTo(block_texts.block_done, 255);
-  } else if (number == 61 && !block_texts.skip.empty()) {
+  } else if (id == MessageId::kBlockSkipped && !block_texts.skip.empty()) {
     text = CutTo(block_texts.skip, 255);
-  } else if (number == 102 && !block_texts.abort.empty()) {
+  } else if (id == MessageId::kInstallationCancelled && !block_texts.abort.empty()) {
     text = CutTo(block_texts.abort, 255);
   } else {
-    text = LookupMessage(number);
+    text = LookupMessage(MessageNumber(id));
     if (text == kMessageNotFound) text = CutTo(default_text, 255);
     ConvertCharset(text);
   }
@@ -74,8 +74,8 @@ std::string Messages::FormatMessage(std::string_view default_text, uint16_t numb
   return CutTo(text, 255);
 }
 
-std::string Messages::Text(uint16_t number, std::string_view argument) const {
-  return FormatMessage(DefaultMessage(number), number, argument);
+std::string Messages::Text(MessageId id, std::string_view argument) const {
+  return FormatMessage(DefaultMessage(MessageNumber(id)), id, argument);
 }
 
 void Messages::ConvertCharset(std::string& text) const {

@@ -1,7 +1,7 @@
 #pragma once
-// Message texts: every text the user sees has a number (1..255) and a built-in default;
-// a message catalogue beside the program can replace it, and the block being installed
-// can replace messages 61, 71 and 102.
+// Message texts: every text the user sees has a name (MessageId), a number (1..255) and a
+// built-in default; a message catalogue beside the program can replace it, and the block
+// being installed can replace its skip, done and cancel messages.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "package/block_header.h"  // BlockMessageTexts
+#include "startup/message_id.h"
 
 namespace korvant {
 
@@ -36,19 +37,19 @@ class Messages {
 
   // The displayed text: block text, catalogue text or default; recoded by FontKind;
   // "\13" -> CR, "|" -> 3, the first "$" -> argument (never recoded or scanned); cut at 255.
-  std::string FormatMessage(std::string_view default_text, uint16_t number,
+  std::string FormatMessage(std::string_view default_text, MessageId id,
                             std::string_view argument = {}) const;
 
-  // FormatMessage with the number's built-in default (DefaultMessage); 13 and 27 have
-  // defaults of their own to pass to FormatMessage (VersionMessageDefault,
-  // HelpStatusDefault).
-  std::string Text(uint16_t number, std::string_view argument = {}) const;
+  // FormatMessage with the message's built-in default (DefaultMessage); the wrong version
+  // and the help status have defaults of their own to pass to FormatMessage
+  // (VersionMessageDefault, HelpStatusDefault).
+  std::string Text(MessageId id, std::string_view argument = {}) const;
 
   // Recodes a text in place according to FontKind; the length stays.
   void ConvertCharset(std::string& text) const;
 
   // A message is switched off by an empty catalogue entry.
-  bool SwitchedOff(uint16_t number) const { return LookupMessage(number).empty(); }
+  bool SwitchedOff(MessageId id) const { return LookupMessage(MessageNumber(id)).empty(); }
 };
 
 }  // namespace korvant

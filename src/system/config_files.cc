@@ -22,10 +22,12 @@ std::string DirFromComspec(const SystemChange& change) {
   return at == std::string::npos ? std::string() : comspec.substr(0, at);
 }
 
-// Message 79: the file could not be written. Shown even with message 75 switched off.
+// The file could not be written (kCannotCreateConfigFile); shown even with kConfigFileTitle
+// switched off.
 void ShowCannotChange(const SystemChange& change, const std::string& path) {
   const Messages& messages = change.messages;
-  change.prompts->MessageBox(messages.Text(75), messages.Text(79, path), kBoxFlags);
+  change.prompts->MessageBox(messages.Text(MessageId::kConfigFileTitle),
+                             messages.Text(MessageId::kCannotCreateConfigFile, path), kBoxFlags);
 }
 
 // Reads the whole file through the scan.
@@ -139,8 +141,9 @@ void CreateConfigFile(const SystemChange& change, const ConfigLocation& location
   work.Finish();
   MoveIntoPlace(change, work, path);
   const Messages& messages = change.messages;
-  if (!messages.SwitchedOff(75)) {
-    change.prompts->MessageBox(messages.Text(75), messages.Text(78, path), kBoxFlags);
+  if (!messages.SwitchedOff(MessageId::kConfigFileTitle)) {
+    change.prompts->MessageBox(messages.Text(MessageId::kConfigFileTitle),
+                               messages.Text(MessageId::kConfigFileCreated, path), kBoxFlags);
   }
 }
 
@@ -192,10 +195,12 @@ void RewriteConfigFile(const SystemChange& change, const ConfigLocation& locatio
   const Messages& messages = change.messages;
   UserPrompts& prompts = *change.prompts;
   std::string path = location.Path();
-  bool talk = !messages.SwitchedOff(75);
+  bool talk = !messages.SwitchedOff(MessageId::kConfigFileTitle);
   if (talk) {
-    uint16_t question = location.kind == ConfigKind::kSystemIni ? 81 : 76;
-    if (prompts.MessageBox(messages.Text(74, path), messages.Text(question, std::to_string(required)),
+    MessageId question = location.kind == ConfigKind::kSystemIni ? MessageId::kAddPervmfilesSetting
+                                                                 : MessageId::kAddFilesSetting;
+    if (prompts.MessageBox(messages.Text(MessageId::kFileTitle, path),
+                           messages.Text(question, std::to_string(required)),
                            mbYes | mbNo | mbHelp) != cmYes) {
       return;
     }
@@ -218,8 +223,9 @@ void RewriteConfigFile(const SystemChange& change, const ConfigLocation& locatio
   }
   MoveIntoPlace(change, work, path);
   if (talk) {
-    uint16_t notice = platform_kind == kPlatformWindowsNt ? 80 : 77;
-    prompts.MessageBox(messages.Text(74, path), messages.Text(notice, *backup), kBoxFlags);
+    MessageId notice =
+        platform_kind == kPlatformWindowsNt ? MessageId::kConfigCopiedNoRestart : MessageId::kConfigCopied;
+    prompts.MessageBox(messages.Text(MessageId::kFileTitle, path), messages.Text(notice, *backup), kBoxFlags);
   }
 }
 

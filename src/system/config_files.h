@@ -33,7 +33,7 @@ ConfigLocation LocateConfigFile(const SystemChange& change, uint8_t platform_kin
 // that needs a change is rewritten by RewriteConfigFile.
 void RaiseFilesSetting(const SystemChange& change, uint8_t platform_kind, uint16_t& files_value);
 
-// Asks (unless message 75 is switched off), writes the changed copy beside the file, moves
+// Asks (unless kConfigFileTitle is switched off), writes the changed copy beside the file, moves
 // the file to its first free backup name and the copy into its place, and tells where the
 // backup is. The file stays unchanged when the user declines, when the copy cannot be
 // created or when no backup name is free. `required` is the number of open files wanted;

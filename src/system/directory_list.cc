@@ -11,8 +11,9 @@ namespace {
 
 void ReportCannotOpen(const SystemChange& change, const std::string& path) {
   const Messages& messages = change.messages;
-  if (!messages.SwitchedOff(99)) {
-    change.prompts->MessageBox(messages.Text(103), messages.Text(99, path), mbOK | mbHelp);
+  if (!messages.SwitchedOff(MessageId::kCannotOpenListFile)) {
+    change.prompts->MessageBox(messages.Text(MessageId::kAlertTitle),
+                               messages.Text(MessageId::kCannotOpenListFile, path), mbOK | mbHelp);
   }
 }
 

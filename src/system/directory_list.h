@@ -12,10 +12,9 @@ namespace korvant {
 
 
 // Writes the run's `block_log` (none: no lines) into `dir_list_file` (DirListFile, already
-// the full path), overwriting a read-only file
-// and giving it its read-only attribute back. When the file cannot be created, message 99
-// (unless switched off) and nothing is written; so also when the package named a file
-// outside the target (`refused`).
+// the full path), overwriting a read-only file and giving it its read-only attribute back.
+// When the file cannot be created, kCannotOpenListFile is shown (unless switched off) and
+// nothing is written; so also when the package named a file outside the target (`refused`).
 void WriteDirectoryList(const SystemChange& change, const std::string& dir_list_file, bool refused,
                         const BlockLog* block_log);
 

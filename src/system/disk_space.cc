@@ -26,20 +26,21 @@ std::string MegabyteFigure(int32_t size_kib) {
 }
 
 bool CheckDiskSpace(const SystemChange& change, const std::vector<std::string>& arguments, int32_t size_kib,
-                    const std::string& path, uint8_t message) {
+                    const std::string& path, MessageId no_space) {
   if (CheckSwitchedOff(arguments)) return true;
   if (size_kib == 0 || path.empty()) return true;
   char drive = UpCaseChar(path[0]);
   int32_t free_bytes = IsDriveLetter(drive) ? change.dos.FreeSpace(drive) : -1;
   const Messages& messages = change.messages;
   if (free_bytes == -1) {
-    change.prompts->MessageBox(messages.Text(103), messages.Text(38, std::string(1, drive)), mbOK);
+    change.prompts->MessageBox(messages.Text(MessageId::kAlertTitle),
+                               messages.Text(MessageId::kNoSuchDrive, std::string(1, drive)), mbOK);
     return false;
   }
   // In 64 bits: a size of 2 GiB or more must not wrap round into "it fits".
   if (int64_t{size_kib} * 1024 > free_bytes) {
-    change.prompts->MessageBox(messages.Text(103), messages.Text(message, MegabyteFigure(size_kib)),
-                               mbOK);
+    change.prompts->MessageBox(messages.Text(MessageId::kAlertTitle),
+                               messages.Text(no_space, MegabyteFigure(size_kib)), mbOK);
     return false;
   }
   return true;

@@ -29,7 +29,8 @@ NameChoice ConfirmFileName(const SystemChange& change, BlockHeader& block) {
                                           OpenMode::kReadWrite);
     if (!existing.is_open()) return NameChoice::kAccepted;
     existing.Close();
-    uint16_t answer = prompts.MessageBox(messages.Text(30), messages.Text(122, block.output_file_name),
+    uint16_t answer = prompts.MessageBox(messages.Text(MessageId::kWarningTitle),
+                                         messages.Text(MessageId::kOutputFileExists, block.output_file_name),
                                          mbRetry | mbCancel | mbOK);
     if (answer == cmOK) return NameChoice::kAccepted;
     if (answer != cmRetry) return NameChoice::kStop;

@@ -10,7 +10,7 @@ namespace korvant {
 
 // Writes the block's OutputFileName from OutputFileData, with the run's `block_log` (none:
 // empty) and `last_generated_name` (the last file generated completely, updated here). A template that begins with "!"
-// does not overwrite an existing file without the user's consent: message 122 offers to
+// does not overwrite an existing file without the user's consent: kOutputFileExists offers to
 // overwrite it, to give another name (the file name dialog) or to stop. False when the user
 // stops the installation; true otherwise, also when the file is skipped or cannot be
 // created (a name from the package that would leave the target directory counts as such).

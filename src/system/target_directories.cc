@@ -12,21 +12,23 @@ constexpr std::size_t kFilePathCapacity = 79;
 
 uint8_t AskAboutExisting(const SystemChange& change, const std::string& directory, bool offer_retry) {
   const Messages& messages = change.messages;
-  uint16_t answer = offer_retry
-      ? change.prompts->MessageBox(messages.Text(30), messages.Text(31, directory),
-                                      mbRetry | mbCancel | mbOK)
-      : change.prompts->MessageBox(messages.Text(30), messages.Text(29, directory),
-                                      mbCancel | mbOK);
+  uint16_t answer =
+      offer_retry ? change.prompts->MessageBox(messages.Text(MessageId::kWarningTitle),
+                                               messages.Text(MessageId::kDirectoryExistsOrRetry, directory),
+                                               mbRetry | mbCancel | mbOK)
+                  : change.prompts->MessageBox(messages.Text(MessageId::kWarningTitle),
+                                               messages.Text(MessageId::kDirectoryExists, directory),
+                                               mbCancel | mbOK);
   if (answer == cmRetry) return kDirEnterAgain;
   if (answer == cmCancel) return kDirEnd;
   return kDirGoOn;
 }
 
-// Messages 32 (a file in the way) and 33 (a path that cannot be made): enter again or end.
-uint8_t ReportUnusable(const SystemChange& change, uint16_t message, const std::string& prefix) {
+// A file in the way or a path that cannot be made: enter again or end.
+uint8_t ReportUnusable(const SystemChange& change, MessageId message, const std::string& prefix) {
   const Messages& messages = change.messages;
-  uint16_t answer = change.prompts->MessageBox(messages.Text(11), messages.Text(message, prefix),
-                                                  mbRetry | mbCancel);
+  uint16_t answer = change.prompts->MessageBox(messages.Text(MessageId::kErrorTitle),
+                                               messages.Text(message, prefix), mbRetry | mbCancel);
   return answer == cmRetry ? kDirEnterAgain : kDirEnd;
 }
 
@@ -53,13 +55,13 @@ uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory
     std::string prefix = TrimRight('\\', path.substr(0, end));
     bool whole = end == std::string::npos;
     DosFile in_the_way = change.dos.Open(prefix, OpenMode::kReadOnly);
-    if (in_the_way.is_open()) return ReportUnusable(change, 32, prefix);
+    if (in_the_way.is_open()) return ReportUnusable(change, MessageId::kFileInPlaceOfDirectory, prefix);
     if (change.dos.MakeDir(prefix)) {
       if (whole) return kDirGoOn;
     } else if (change.dos.LastError() == kDosAccessDenied) {
       exists = whole;
     } else {
-      return ReportUnusable(change, 33, prefix);
+      return ReportUnusable(change, MessageId::kInvalidPath, prefix);
     }
   }
   if (quiet) return kDirGoOn;
@@ -121,8 +123,9 @@ bool EnterFinalDirectory(const SystemChange& change, const std::string& final_di
   if (entered) entered = dos.ChangeDir(final_dir);
   if (entered) return true;
   const Messages& messages = change.messages;
-  if (!messages.SwitchedOff(105)) {
-    change.prompts->MessageBox(messages.Text(60), messages.Text(105, final_dir), mbOK);
+  if (!messages.SwitchedOff(MessageId::kDefaultDirectoryNotSet)) {
+    change.prompts->MessageBox(messages.Text(MessageId::kNoticeTitle),
+                               messages.Text(MessageId::kDefaultDirectoryNotSet, final_dir), mbOK);
   }
   return false;
 }

@@ -21,9 +21,10 @@ enum DirResult : uint8_t {
 };
 
 // Makes the directory with every missing parent; an empty directory is fine as it is. An
-// existing one is confirmed by the user unless `quiet` (message 31 with "Znova" when
-// `offer_retry`, else 29); a file in the way (32) or a directory that cannot be made (33)
-// offers "Znova" or the end. Returns a DirResult.
+// existing one is confirmed by the user unless `quiet` (kDirectoryExistsOrRetry with
+// "Znova" when `offer_retry`, else kDirectoryExists); a file in the way
+// (kFileInPlaceOfDirectory) or a directory that cannot be made (kInvalidPath) offers "Znova"
+// or the end. Returns a DirResult.
 uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
                         bool offer_retry);
 
@@ -45,7 +46,7 @@ void DeleteListedFiles(DosServices& dos, BlockHeader& block);
 void RemoveTempDirectory(DosServices& dos, const std::string& directory);
 
 // Makes `final_dir` (FinalDir) the current directory and its drive the current drive; tells the user
-// (message 105, unless switched off) and returns false when that fails.
+// (kDefaultDirectoryNotSet, unless switched off) and returns false when that fails.
 bool EnterFinalDirectory(const SystemChange& change, const std::string& final_dir);
 
 }  // namespace korvant

@@ -17,10 +17,10 @@ bool CheckUpgradeConditions(const SystemChange& change, const BlockHeader& block
     if (LeavesTargetDir(name)) continue;
     if (!change.dos.GetAttributes(TargetFilePath(block.target_dir, name))) {
       const Messages& messages = change.messages;
-      if (!messages.SwitchedOff(36)) {
-        change.prompts->MessageBox(messages.Text(103),
-                                      messages.Text(36, block.upgrade_text.str()),
-                                      mbOK | mbHelp);
+      if (!messages.SwitchedOff(MessageId::kUpgradeConditionsUnmet)) {
+        change.prompts->MessageBox(
+            messages.Text(MessageId::kAlertTitle),
+            messages.Text(MessageId::kUpgradeConditionsUnmet, block.upgrade_text.str()), mbOK | mbHelp);
       }
       return false;
     }
@@ -36,7 +36,8 @@ bool CheckConflictFiles(const SystemChange& change, const BlockHeader& block) {
     std::string path = TargetFilePath(block.target_dir, item.str());
     if (change.dos.GetAttributes(path)) {
       const Messages& messages = change.messages;
-      change.prompts->MessageBox(messages.Text(103), messages.Text(37, path), mbOK | mbHelp);
+      change.prompts->MessageBox(messages.Text(MessageId::kAlertTitle),
+                                 messages.Text(MessageId::kUpgradeWouldDamagePrograms, path), mbOK | mbHelp);
       return false;
     }
   }

@@ -10,12 +10,12 @@ namespace korvant {
 
 // Looks for the block's upgrade files of one kind: with `block_conditions` false the
 // installation conditions (items without a leading "|"), with true the block conditions
-// (items with "|", the bars removed). False as soon as one is missing, after message 36
-// unless that is switched off. Names that would lead out of the target directory are
-// skipped.
+// (items with "|", the bars removed). False as soon as one is missing, after
+// kUpgradeConditionsUnmet unless that is switched off. Names that would lead out of the
+// target directory are skipped.
 bool CheckUpgradeConditions(const SystemChange& change, const BlockHeader& block, bool block_conditions);
 
-// False, after message 37, when one of the block's conflict files exists.
+// False, after kUpgradeWouldDamagePrograms, when one of the block's conflict files exists.
 bool CheckConflictFiles(const SystemChange& change, const BlockHeader& block);
 
 }  // namespace korvant

@@ -30,16 +30,16 @@ DirDialog::DirDialog(UiContext& ui, const TargetDirQuestion& question,
                   question.block_title) {
   int m = LessRows(question);
   if (m == 0) {
-    std::string label = ui.messages.Text(22);
+    std::string label = ui.messages.Text(MessageId::kDirectoryLabel);
     int w = static_cast<int>(label.size()) + 1;
     input_line_ = Insert(std::make_unique<DirectoryInputLine>(Rect(w + 3, 2, 58, 3),
                                                               question.block_flags));
     Insert(std::make_unique<Label>(Rect(2, 2, w + 2, 3), label, input_line_));
     input_line_->SetText(target_dir);
     if ((question.block_flags & kDirectoryFixed) != 0) {
-      AddStaticText(*this, ui.messages.Text(20), 12, 4, 29, 5);
+      AddStaticText(*this, ui.messages.Text(MessageId::kDirectoryFixed), 12, 4, 29, 5);
     } else if ((question.block_flags & kDirectoryDriveOnly) != 0) {
-      AddStaticText(*this, ui.messages.Text(21), 12, 4, 35, 5);
+      AddStaticText(*this, ui.messages.Text(MessageId::kOnlyDriveMayChange), 12, 4, 35, 5);
     }
   }
   AddInputDialogButtons(*this, ui, m, (question.block_flags & 0x10) == 0);

@@ -16,7 +16,8 @@ const Rect kBounds(10, 10, 70, 19);
 FileNameDialog::FileNameDialog(UiContext& ui, std::string_view block_title, std::string_view file_name)
     : InputDialog(ui, kBounds, std::string(block_title)) {
   input_line_ = Insert(std::make_unique<InputLine>(Rect(12, 2, 58, 3), kMaxNameLength));
-  Insert(std::make_unique<Label>(Rect(2, 2, 11, 3), ui.messages.Text(121), input_line_));
+  Insert(
+      std::make_unique<Label>(Rect(2, 2, 11, 3), ui.messages.Text(MessageId::kFileNameLabel), input_line_));
   input_line_->SetText(file_name);
   AddInputDialogButtons(*this, ui, 0, true);
 }

@@ -24,7 +24,8 @@ void InputDialog::HandleEvent(Event& event) {
     ClearEvent(event);
   }
   if (help) {
-    ShowHelpText(ui_, ui_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
+    ShowHelpText(ui_, ui_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog),
+                                                 MessageId::kHelpStatus));
   }
 }
 
@@ -32,17 +33,17 @@ void AddInputDialogButtons(Dialog& dialog, UiContext& ui, int rows_less, bool sk
   int m = rows_less;
   if (ui.HasHelpBuffer()) {
     Rect help(45, 4 - m, 58, 6 - m);
-    AddButton(dialog, help, ui.messages.Text(23), cmHelpButton, bfNormal, 0, 0);
+    AddButton(dialog, help, ui.messages.Text(MessageId::kDialogHelpButton), cmHelpButton, bfNormal, 0, 0);
   }
   Rect rect(2, 6 - m, 29, 8 - m);
-  AddButton(dialog, rect, ui.messages.Text(24), cmCancel, bfNormal, 21, 0);
+  AddButton(dialog, rect, ui.messages.Text(MessageId::kCancelInstallationButton), cmCancel, bfNormal, 21, 0);
   rect.Grow(-6, 0);
   if (skip_button) {
-    AddButton(dialog, rect, ui.messages.Text(25), cmSkip, bfNormal, 15, 0);
+    AddButton(dialog, rect, ui.messages.Text(MessageId::kSkipButton), cmSkip, bfNormal, 15, 0);
   } else {
     rect.Move(15, 0);
   }
-  AddButton(dialog, rect, ui.messages.Text(26), cmOK, bfDefault, 0, 0);
+  AddButton(dialog, rect, ui.messages.Text(MessageId::kDialogOkButton), cmOK, bfDefault, 0, 0);
 }
 
 }  // namespace korvant

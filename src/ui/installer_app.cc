@@ -15,30 +15,30 @@ namespace korvant {
 namespace {
 
 struct MenuEntry {
-  uint16_t message;  // its default is the item text
+  MessageId message;  // its default is the item text
   uint16_t command;
   uint16_t key_code;
   const char* key_text;
 };
 
 constexpr MenuEntry kMenu[] = {
-    {1, cmAbout, kbNoKey, ""},
-    {2, cmInstall, kbNoKey, ""},
-    {3, cmHelp, kbF1, "F1"},
-    {4, cmQuit, kbAltX, "Alt-X"},
+    {MessageId::kMenuGlyph, cmAbout, kbNoKey, ""},
+    {MessageId::kMenuInstall, cmInstall, kbNoKey, ""},
+    {MessageId::kMenuHelp, cmHelp, kbF1, "F1"},
+    {MessageId::kMenuQuit, cmQuit, kbAltX, "Alt-X"},
 };
 
 struct StatusEntry {
-  uint16_t message;
+  MessageId message;
   uint16_t key_code;
   uint16_t command;
 };
 
 constexpr StatusEntry kStatus[] = {
-    {6, kbAltX, cmQuit},
-    {7, kbF1, cmHelp},
-    {8, kbF3, cmInstall},
-    {9, kbF10, cmMenu},
+    {MessageId::kStatusQuit, kbAltX, cmQuit},
+    {MessageId::kStatusHelp, kbF1, cmHelp},
+    {MessageId::kStatusInstall, kbF3, cmInstall},
+    {MessageId::kStatusMenu, kbF10, cmMenu},
 };
 
 }  // namespace
@@ -111,8 +111,8 @@ void InstallerApp::HandleEvent(Event& event) {
 
 void InstallerApp::ShowGeneralHelp() {
   if (!HelpTextPresent()) return;
-  ShowHelpText(ui_, parts_.messages.FormatMessage(
-                        HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog), 27));
+  ShowHelpText(ui_, parts_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMenuOrDialog),
+                                                  MessageId::kHelpStatus));
 }
 
 void InstallerApp::QuitInstaller() { PutEvent(Event::Command(cmQuit)); }

@@ -16,16 +16,16 @@ constexpr std::size_t kCapacity = 255;
 
 struct BoxButton {
   const char* title;
-  uint16_t message;
+  MessageId message;
   uint16_t command;
 };
 
-constexpr BoxButton kCancel = {"ESC-~K~onec", 94, cmCancel};
-constexpr BoxButton kHelp = {"~P~omoc", 3, cmHelpButton};
-constexpr BoxButton kRetry = {"~Z~nova", 92, cmRetry};
-constexpr BoxButton kNo = {"~N~e", 93, cmNo};
-constexpr BoxButton kYes = {"~A~no", 91, cmYes};
-constexpr BoxButton kOK = {"~O~K", 90, cmOK};
+constexpr BoxButton kCancel = {"ESC-~K~onec", MessageId::kBoxQuitButton, cmCancel};
+constexpr BoxButton kHelp = {"~P~omoc", MessageId::kMenuHelp, cmHelpButton};
+constexpr BoxButton kRetry = {"~Z~nova", MessageId::kBoxRetryButton, cmRetry};
+constexpr BoxButton kNo = {"~N~e", MessageId::kBoxNoButton, cmNo};
+constexpr BoxButton kYes = {"~A~no", MessageId::kBoxYesButton, cmYes};
+constexpr BoxButton kOK = {"~O~K", MessageId::kBoxOkButton, cmOK};
 
 struct TextSize {
   int lines = 1;
@@ -108,7 +108,7 @@ void MessageDialog::HandleEvent(Event& event) {
     case cmHelpButton: {
       ClearEvent(event);
       static const std::string kHelpTitle = Cp852Literal("Text nápovědy    <ESC> konec");
-      ShowHelpText(ui_, ui_.messages.FormatMessage(kHelpTitle, 27));
+      ShowHelpText(ui_, ui_.messages.FormatMessage(kHelpTitle, MessageId::kHelpStatus));
       break;
     }
     default:

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kScreenRows = 25;
 constexpr int kDialogWidth = 80;
-constexpr uint8_t kQuestionMessage = 16;
-constexpr uint8_t kStepMessage = 19;
 
 // Columns of a row.
 constexpr int kCheckBoxLeft = 2, kCheckBoxRight = 7;
@@ -64,14 +62,14 @@ void RowDirLine::DriveLetterTyped() {
 }
 
 OverviewDialog::OverviewDialog(UiContext& ui, const OverviewContent& content)
-    : Dialog(Rect(), ui.messages.Text(17)), ui_(ui), rows_(content.rows.size() + 1) {
+    : Dialog(Rect(), ui.messages.Text(MessageId::kOverviewTitle)), ui_(ui), rows_(content.rows.size() + 1) {
   OverviewLayout layout = LayoutOverview(static_cast<int>(content.rows.size()));
   SetBounds(DialogBounds(layout.height));
   AddRows(content, layout);
   const int h = layout.height;
   total_ = AddStaticText(*this, content.total_text, kTotalLeft, h - 3, kTotalRight, h - 2);
-  if (!ui.messages.SwitchedOff(kStepMessage)) {
-    std::string step = ui.messages.Text(kStepMessage);
+  if (!ui.messages.SwitchedOff(MessageId::kStepModeButton)) {
+    std::string step = ui.messages.Text(MessageId::kStepModeButton);
     step_box_ = Insert(std::make_unique<CheckBoxes>(
         Rect(2, h - 2, static_cast<int>(step.size()) + 8, h - 1), std::vector<std::string>{step}));
   }
@@ -104,11 +102,11 @@ void OverviewDialog::AddButtons(int height) {
   const bool help = ui_.HasHelpBuffer();
   const int left = (help ? 0 : 8) + 22;
   Rect rect(left, height - 3, left + 27, height - 1);
-  AddButton(*this, rect, messages.Text(24), cmCancel, bfNormal, 15, 0);
+  AddButton(*this, rect, messages.Text(MessageId::kCancelInstallationButton), cmCancel, bfNormal, 15, 0);
   rect.Grow(-7, 0);
   rect.Move(7, 0);
-  if (help) AddButton(*this, rect, messages.Text(3), cmHelpButton, bfNormal, 15, 0);
-  AddButton(*this, rect, messages.Text(90), cmOK, bfDefault, 0, 0);
+  if (help) AddButton(*this, rect, messages.Text(MessageId::kMenuHelp), cmHelpButton, bfNormal, 15, 0);
+  AddButton(*this, rect, messages.Text(MessageId::kBoxOkButton), cmOK, bfDefault, 0, 0);
 }
 
 uint16_t OverviewDialog::Run(OverviewChanges& changes) {
@@ -122,8 +120,8 @@ void OverviewDialog::HandleEvent(Event& event) {
   if (event.what == evCommand && event.command == cmOK) {
     // What was typed counts also when OK comes straight from the line (Enter).
     if (EditedRow() != 0) SpreadEditedRow(nullptr);
-    if (!ui_.messages.SwitchedOff(kQuestionMessage) &&
-        ShowMessageBox(ui_, "", ui_.messages.Text(kQuestionMessage), mbYes | mbNo) != cmYes) {
+    if (!ui_.messages.SwitchedOff(MessageId::kReallyInstallQuestion) &&
+        ShowMessageBox(ui_, "", ui_.messages.Text(MessageId::kReallyInstallQuestion), mbYes | mbNo) != cmYes) {
       ClearEvent(event);
     }
   }
@@ -135,8 +133,8 @@ void OverviewDialog::HandleEvent(Event& event) {
   }
   if (event.what != evNothing) ClearEvent(event);
   if (help) {
-    ShowHelpText(ui_, ui_.messages.FormatMessage(
-                          HelpStatusDefault(HelpOpenedFrom::kMessageBoxOrOverview), 27));
+    ShowHelpText(ui_, ui_.messages.FormatMessage(HelpStatusDefault(HelpOpenedFrom::kMessageBoxOrOverview),
+                                                 MessageId::kHelpStatus));
   }
 }
 

@@ -57,15 +57,15 @@ class RowDirLine : public DirectoryInputLine {
 class OverviewDialog : public Dialog, public OverviewDisplay {
  public:
   // Builds the dialog of `content`: its rows, the total line, the step-by-step check box
-  // (unless message 19 is switched off) and the buttons.
+  // (unless kStepModeButton is switched off) and the buttons.
   OverviewDialog(UiContext& ui, const OverviewContent& content);
 
   // Runs the dialog modally in the application; the rows' changes go to `changes`.
   uint16_t Run(OverviewChanges& changes) override;
   bool StepChecked() const override { return step_box_ != nullptr && step_box_->Mark(0); }
 
-  // OK (with the question, unless message 16 is switched off), help on F1 and the help
-  // button, and an edited row spread when the focus moves.
+  // OK (with the question, unless kReallyInstallQuestion is switched off), help on F1 and the
+  // help button, and an edited row spread when the focus moves.
   void HandleEvent(Event& event) override;
 
   // Hands a change in `row` to the engine, which spreads it, and gives `focus` the focus

@@ -27,10 +27,10 @@ UnpackDialog::UnpackDialog(UiContext& ui, const std::string& title, std::string_
   AddStaticText(*this, FrameString(50, 5), 5, 3, 55, 8);
   history_view_ = AddStaticText(*this, EmptyHistory(), 6, 4, 54, 6);
   file_line_ = AddStaticText(*this, EmptyFileLine(), 6, 6, 54, 7);
-  AddStaticText(*this, messages.Text(42), 5, 8, 25, 9);
+  AddStaticText(*this, messages.Text(MessageId::kDirectoryTotal), 5, 8, 25, 9);
   block_bar_ = AddStaticText(*this, FirstBlockBarText(), 5, 9, 58, 10);
   Rect button(14, 11, 41, 13);
-  AddButton(*this, button, messages.Text(43), cmCancel, bfNormal, 0, 0);
+  AddButton(*this, button, messages.Text(MessageId::kUnpackCancelButton), cmCancel, bfNormal, 0, 0);
 }
 
 UnpackDialog::~UnpackDialog() { modal_.reset(); }

@@ -69,7 +69,7 @@ TEST_F(CatalogueBlocksTest, AnEntryThatDoesNotMatchThePackageIsAWrongBlockMark) 
     entry.position = c.position;
     EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, entry), CatalogueBlock::kUnreachable) << c.volume;
     ASSERT_EQ(prompts.boxes.size(), 1u) << c.volume;
-    EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(14));
+    EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(MessageId::kBadBlockStart));
   }
   // A block of an earlier volume cannot be reached any more.
   ASSERT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[1]), CatalogueBlock::kPositioned);
@@ -87,7 +87,7 @@ TEST_F(CatalogueBlocksTest, TheDisketteRefused) {
   prompts.Answer(cmCancel);  // "insert the right diskette 3": ESC-Konec
   EXPECT_EQ(LocateCatalogueBlock(installer.reader, installer.block, catalogue.entries[2]), CatalogueBlock::kUnreachable);
   ASSERT_EQ(prompts.boxes.size(), 2u);
-  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(50, "3"));
+  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(MessageId::kInsertDiskette, "3"));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(CatalogueRunTest, OnlyTheSelectedBlocksAreReadAndOnlyTheirDiskettesAskedF
   });
   EXPECT_EQ(RunInstallation(installer.installation()), RunEnding::kQuit);
   ASSERT_EQ(prompts.boxes.size(), 2u);
-  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(50, "3"));
-  EXPECT_EQ(prompts.boxes[1].text, installer.messages.Text(101));
+  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(MessageId::kInsertDiskette, "3"));
+  EXPECT_EQ(prompts.boxes[1].text, installer.messages.Text(MessageId::kInstallationComplete));
   EXPECT_TRUE(Installed("A"));
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "CHOSEN" / "B"));
   EXPECT_TRUE(Installed("C"));
@@ -86,7 +86,7 @@ TEST_F(CatalogueRunTest, TheRunEndsAfterTheLastEntry) {
   EXPECT_TRUE(Installed("B"));
   EXPECT_EQ(installer.run.block_log->size(), 2u);
   ASSERT_FALSE(prompts.boxes.empty());
-  EXPECT_EQ(prompts.boxes.back().text, installer.messages.Text(104));
+  EXPECT_EQ(prompts.boxes.back().text, installer.messages.Text(MessageId::kStoppedBeforeEnd));
 }
 
 TEST_F(CatalogueRunTest, AnEntryAtAWrongPlaceEndsTheRun) {
@@ -97,7 +97,7 @@ TEST_F(CatalogueRunTest, AnEntryAtAWrongPlaceEndsTheRun) {
   EXPECT_FALSE(Installed("B"));
   EXPECT_FALSE(Installed("C"));
   ASSERT_EQ(prompts.boxes.size(), 1u);  // the wrong block mark; after an installed block no closing word
-  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(14));
+  EXPECT_EQ(prompts.boxes[0].text, installer.messages.Text(MessageId::kBadBlockStart));
 }
 
 TEST_F(CatalogueRunTest, ADeclinedOverviewLeavesTheUserOnTheDesktop) {
@@ -127,7 +127,7 @@ TEST_F(CatalogueRunTest, TheLargestCatalogueIsWalkedOnceToItsEnd) {
   EXPECT_EQ(installer.run.block_log->back().name.str(), "B254");
   EXPECT_EQ(installer.run.block_log->back().value, 1);
   EXPECT_TRUE(std::filesystem::exists(temp.path() / "CHOSEN" / "B254" / "F.TXT"));
-  EXPECT_EQ(prompts.boxes.back().text, installer.messages.Text(101));
+  EXPECT_EQ(prompts.boxes.back().text, installer.messages.Text(MessageId::kInstallationComplete));
 }
 
 }  // namespace

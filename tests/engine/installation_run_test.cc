@@ -259,7 +259,8 @@ TEST_F(RunTest, HelpPromptBeforeABlock) {
   model.blocks = {base, follows};
   prompts.help_exit_key = kHelpClosedByF3;
   EXPECT_EQ(Run(), RunEnding::kQuit);
-  EXPECT_EQ(prompts.help_titles, std::vector<std::string>{installer.messages.Text(15)});
+  EXPECT_EQ(prompts.help_titles,
+            std::vector<std::string>{installer.messages.Text(MessageId::kHelpGoOnOrQuitStatus)});
   EXPECT_EQ(Boxes(), std::vector<std::string>{kDone});
 
   // Esc there stops the installation before its directory is asked for.

@@ -82,7 +82,7 @@ TEST_F(ShowOverviewTest, HelpFirstAndTheLimitOfTwentyOneRows) {
   prompts.help_exit_key = kHelpClosedByEsc;
   EXPECT_FALSE(ShowOverview(installer.change(), installer.startup, installer.package, installer.run));
   ASSERT_EQ(prompts.help_titles.size(), 1u);
-  EXPECT_EQ(prompts.help_titles[0], installer.messages.Text(15));
+  EXPECT_EQ(prompts.help_titles[0], installer.messages.Text(MessageId::kHelpGoOnOrQuitStatus));
   EXPECT_EQ(prompts.overviews, 0);
   EXPECT_TRUE(installer.startup.block_catalogue.has_value());
 

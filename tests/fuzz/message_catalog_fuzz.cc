@@ -26,7 +26,7 @@ int FuzzMessageCatalog(const uint8_t* data, std::size_t size) {
   // Each font kind recodes differently; the last byte of the file picks one.
   messages.font_kind = size > 0 ? data[size - 1] % 3 : 0;
   for (const CatalogEntry& entry : messages.catalog.entries) {
-    std::string shown = messages.Text(entry.number, "C:\\ARGUMENT$|");
+    std::string shown = messages.Text(static_cast<MessageId>(entry.number), "C:\\ARGUMENT$|");
     FuzzCheck(shown.size() <= 255, "a shown message fits 255 bytes");
   }
   return 0;

@@ -12,6 +12,9 @@ namespace {
 
 std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
 
+// These tests are about the catalogue's numbering itself, so they name messages by number.
+MessageId Id(uint16_t number) { return static_cast<MessageId>(number); }
+
 Messages WithCatalog(std::vector<CatalogEntry> entries) {
   Messages messages;
   messages.catalog.loaded = true;
@@ -40,8 +43,7 @@ TEST(FormatMessageTest, MarkersArgumentAndSource) {
            {"cut at 255 after the argument", {}, std::string(250, 'a') + "$", 5,
             std::string(10, 'b'), std::string(250, 'a') + std::string(5, 'b')},
        }) {
-    EXPECT_EQ(WithCatalog(c.catalog).FormatMessage(c.default_text, c.number, c.argument),
-              c.expected)
+    EXPECT_EQ(WithCatalog(c.catalog).FormatMessage(c.default_text, Id(c.number), c.argument), c.expected)
         << c.what;
   }
 }
@@ -50,17 +52,17 @@ TEST(FormatMessageTest, CatalogueNotLoadedShowsDefaults) {
   Messages messages = WithCatalog({{5, "C"}});
   messages.catalog.loaded = false;
   EXPECT_EQ(messages.LookupMessage(5), kMessageNotFound);
-  EXPECT_EQ(messages.FormatMessage("D", 5), "D");
-  EXPECT_FALSE(messages.SwitchedOff(5));
+  EXPECT_EQ(messages.FormatMessage("D", Id(5)), "D");
+  EXPECT_FALSE(messages.SwitchedOff(Id(5)));
 }
 
 TEST(FormatMessageTest, SwitchesAreEmptyEntriesOnly) {
   Messages messages = WithCatalog({{61, ""}, {75, "x"}, {101, "\xFE"}});
-  EXPECT_TRUE(messages.SwitchedOff(61));
-  EXPECT_FALSE(messages.SwitchedOff(75));
-  EXPECT_FALSE(messages.SwitchedOff(101));
-  EXPECT_FALSE(messages.SwitchedOff(16));
-  EXPECT_FALSE(WithCatalog({}).SwitchedOff(61));  // loaded, no entries: nothing is off
+  EXPECT_TRUE(messages.SwitchedOff(Id(61)));
+  EXPECT_FALSE(messages.SwitchedOff(Id(75)));
+  EXPECT_FALSE(messages.SwitchedOff(Id(101)));
+  EXPECT_FALSE(messages.SwitchedOff(Id(16)));
+  EXPECT_FALSE(WithCatalog({}).SwitchedOff(Id(61)));  // loaded, no entries: nothing is off
 }
 
 TEST(FormatMessageTest, BlockTextsReplaceTheirMessagesAsStored) {
@@ -68,11 +70,11 @@ TEST(FormatMessageTest, BlockTextsReplaceTheirMessagesAsStored) {
   messages.font_kind = 1;
   messages.block_texts.block_done = Cp852("Hotovo é $|\\13");
   messages.block_texts.abort = "abort";
-  EXPECT_EQ(messages.FormatMessage("", 71, "C:\\X"), Cp852("Hotovo é C:\\X\x03\r"));
-  EXPECT_EQ(messages.FormatMessage("", 102), "abort");
-  EXPECT_EQ(messages.FormatMessage("", 61), "catalogue");  // an empty block text replaces nothing
+  EXPECT_EQ(messages.FormatMessage("", Id(71), "C:\\X"), Cp852("Hotovo é C:\\X\x03\r"));
+  EXPECT_EQ(messages.FormatMessage("", Id(102)), "abort");
+  EXPECT_EQ(messages.FormatMessage("", Id(61)), "catalogue");  // an empty block text replaces nothing
   messages.block_texts.skip = std::string(300, 's');
-  EXPECT_EQ(messages.FormatMessage("", 61), std::string(255, 's'));
+  EXPECT_EQ(messages.FormatMessage("", Id(61)), std::string(255, 's'));
 }
 
 TEST(ConvertCharsetTest, ChangesExactlyTheListedCodes) {
@@ -103,8 +105,8 @@ TEST(ConvertCharsetTest, ChangesExactlyTheListedCodes) {
 TEST(ConvertCharsetTest, DefaultsAndCatalogueTextsAreConvertedButNotTheArgument) {
   Messages messages = WithCatalog({{41, Cp852("Instaluji ž $")}});
   messages.font_kind = 1;
-  EXPECT_EQ(messages.Text(75), "Uprava konfiguracniho souboru");
-  EXPECT_EQ(messages.Text(41, Cp852("C:\\ŽÁBA")), "Instaluji z " + Cp852("C:\\ŽÁBA"));
+  EXPECT_EQ(messages.Text(Id(75)), "Uprava konfiguracniho souboru");
+  EXPECT_EQ(messages.Text(Id(41), Cp852("C:\\ŽÁBA")), "Instaluji z " + Cp852("C:\\ŽÁBA"));
 }
 
 TEST(MessageDefaultsTest, EveryDefaultHasItsCodePage852Form) {
@@ -134,10 +136,11 @@ TEST(MessageDefaultsTest, EveryUsedNumberHasADefault) {
 TEST(MessageDefaultsTest, VersionMessageCarriesTheVersionBytesUnlessTheCatalogueReplacesIt) {
   const std::string version_default = VersionMessageDefault("2.5\xA7");
   Messages messages;
-  EXPECT_EQ(messages.FormatMessage(version_default, 13, "A:\\SETUP1.PAK"),
-            Cp852("\x03" "Chybná verze souboru\rA:\\SETUP1.PAK (2.5") + "\xA7" +
-                Cp852(")\r\x03očekávám verzi 3.10\r\r\x03KONEC instalace"));
-  EXPECT_EQ(WithCatalog({{13, "Bad $"}}).FormatMessage(version_default, 13, "P"), "Bad P");
+  EXPECT_EQ(messages.FormatMessage(version_default, Id(13), "A:\\SETUP1.PAK"),
+            Cp852("\x03"
+                  "Chybná verze souboru\rA:\\SETUP1.PAK (2.5") +
+                "\xA7" + Cp852(")\r\x03očekávám verzi 3.10\r\r\x03KONEC instalace"));
+  EXPECT_EQ(WithCatalog({{13, "Bad $"}}).FormatMessage(version_default, Id(13), "P"), "Bad P");
 }
 
 }  // namespace

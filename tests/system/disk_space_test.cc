@@ -32,17 +32,22 @@ class DiskSpaceTest : public ::testing::Test {
 constexpr int32_t kTwoGiB = 2 * 1024 * 1024;  // KiB; never fits a free space capped below 2 GiB
 
 TEST_F(DiskSpaceTest, EnoughSpaceOrNothingToCheck) {
-  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 100, "c:\\APP", 35));
-  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 0, "Q:\\APP", 35));
-  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 100, "c:\\APP",
+                             MessageId::kBlockNoSpace));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, 0, "Q:\\APP",
+                             MessageId::kBlockNoSpace));
+  EXPECT_TRUE(
+      CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "", MessageId::kBlockNoSpace));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(DiskSpaceTest, NotEnoughSpaceShowsTheWholeSizeInMegabytes) {
-  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "C:\\APP", 35));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "C:\\APP",
+                              MessageId::kBlockNoSpace));
   installer.messages.catalog.loaded = true;
   installer.messages.catalog.entries.push_back({34, "Chybi $ MB"});
-  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB + 512, "C:\\APP", 34));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB + 512, "C:\\APP",
+                              MessageId::kOverviewNoSpace));
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "POZOR !!! / \x03Na Vašem disku není dostatek místa\r\r\x03Pro instalaci je potřeba uvolnit 2048.00 MB");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK);
@@ -56,8 +61,10 @@ TEST_F(DiskSpaceTest, MegabyteFigure) {
 }
 
 TEST_F(DiskSpaceTest, ADriveThatDoesNotExist) {
-  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "q:\\APP", 35));
-  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "\\APP", 35));
+  EXPECT_FALSE(CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "q:\\APP",
+                              MessageId::kBlockNoSpace));
+  EXPECT_FALSE(
+      CheckDiskSpace(installer.change(), installer.startup.arguments, 1, "\\APP", MessageId::kBlockNoSpace));
   ASSERT_EQ(prompts.boxes.size(), 2u);
   EXPECT_EQ(Box(0), "POZOR !!! / Neexistující disk Q:");
   EXPECT_EQ(prompts.boxes[0].flags, mbOK);
@@ -65,7 +72,8 @@ TEST_F(DiskSpaceTest, ADriveThatDoesNotExist) {
 
 TEST_F(DiskSpaceTest, SlashFSwitchesTheCheckOff) {
   installer.startup.arguments = {"SETUP1.PAK", "/f"};
-  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "Q:\\APP", 35));
+  EXPECT_TRUE(CheckDiskSpace(installer.change(), installer.startup.arguments, kTwoGiB, "Q:\\APP",
+                             MessageId::kBlockNoSpace));
   EXPECT_TRUE(prompts.boxes.empty());
 }
 

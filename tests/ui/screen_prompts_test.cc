@@ -96,7 +96,7 @@ TEST(ScreenPromptsTest, WaitNoticeStandsAtItsPlaceOnTheDesktop) {
   shell.StartUp();
   ScreenBuffer shown, hidden;
   shell.RunApp([&, &installer = shell.installer] {
-    installer.prompts->ShowWaitNotice(installer.messages.Text(62));
+    installer.prompts->ShowWaitNotice(installer.messages.Text(MessageId::kLookingForNextBlock));
     shown = shell.app().PaintedScreen();
     installer.prompts->HideWaitNotice();
     hidden = shell.app().PaintedScreen();
