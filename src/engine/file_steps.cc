@@ -105,7 +105,7 @@ uint16_t BlockUnpacker::FileData() {
   }
   AddDoneBytes(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
   pass_aborted_ = false;
-  PackageItemSource source(parts_.reader, compressed_length);
+  PackageItemSource source(parts_.reader, compressed_length, ItemSpan::kTwoVolumes);
   FileHooks hooks(*this, source);
   decoder_->DecodeItem(compressed_length, unpacked_length_, hooks);
   FlushOutput();
@@ -180,16 +180,15 @@ bool BlockUnpacker::ConfirmAbort() {
 uint16_t BlockUnpacker::FileTrailer() {
   if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
-  PatchResult result = ReadPatchRecord(parts_.reader, patch);
+  PatchResult result = ReadPatchRecord(parts_.reader, record_.length, patch);
   if (result == PatchResult::kVolumeRefused) {
     if (selected_) writer_.CloseUnfinished();
     return EndBlock(cmAbortBlock);
   }
+  // The file stays as decoded, without the patch, its time stamp and attributes.
+  if (result == PatchResult::kPastFileEnd) PackageReadError(parts_.reader.source);
   if (!selected_) return cmNextCommand;
-  if (result == PatchResult::kRead) {
-    if (patch.offset < 0) PackageReadError(parts_.reader.source);
-    writer_.Patch(patch.offset, std::move(patch.bytes));
-  }
+  if (result == PatchResult::kRead) writer_.Patch(patch.offset, std::move(patch.bytes));
   writer_.Finish(record_.date_time, record_.attributes, RelativeFileName(subdir_, record_.name));
   return cmNextCommand;
 }

@@ -24,7 +24,7 @@ bool ReadPatchBytes(PackageReader& reader, std::string& bytes) {
   PackageSource& state = reader.source;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    if (AtVolumeEnd(state) && !InsertVolume(reader, state.volume.volume_no + 1)) return false;
+    if (AtVolumeEnd(state) && !ContinueOnNextVolume(reader)) return false;
     auto piece = static_cast<int32_t>(
         std::min<int64_t>(RemainingInVolume(state), static_cast<int64_t>(bytes.size() - done)));
     ReadPackageBytes(state, bytes.data() + done, piece);
@@ -78,7 +78,7 @@ BlockCommand ReadBlockCommand(PackageSource& state) {
   return command;
 }
 
-PatchResult ReadPatchRecord(PackageReader& reader, PatchRecord& patch) {
+PatchResult ReadPatchRecord(PackageReader& reader, int32_t file_length, PatchRecord& patch) {
   PackageSource& state = reader.source;
   if (AtVolumeEnd(state)) return PatchResult::kNone;
   uint8_t mark[2];
@@ -87,11 +87,12 @@ PatchResult ReadPatchRecord(PackageReader& reader, PatchRecord& patch) {
     SeekPackage(state, -2);
     return PatchResult::kNone;
   }
-  if (AtVolumeEnd(state) && !InsertVolume(reader, state.volume.volume_no + 1)) {
-    return PatchResult::kVolumeRefused;
-  }
+  if (AtVolumeEnd(state) && !ContinueOnNextVolume(reader)) return PatchResult::kVolumeRefused;
   patch.offset = ReadPackageLong(state);
-  patch.bytes.assign(ReadPackageWord(state), '\0');
+  uint16_t count = ReadPackageWord(state);
+  // Written, such a patch would leave a file as large as the offset says (gigabytes).
+  if (patch.offset < 0 || patch.offset > file_length) return PatchResult::kPastFileEnd;
+  patch.bytes.assign(count, '\0');
   if (!ReadPatchBytes(reader, patch.bytes)) return PatchResult::kVolumeRefused;
   return PatchResult::kRead;
 }

@@ -69,12 +69,15 @@ enum class PatchResult : uint8_t {
   kNone,           // no patch record; the position is where it was
   kRead,           // `patch` holds it
   kVolumeRefused,  // the record continues on a volume the user did not give
+  kPastFileEnd,    // damage: its offset is negative or lies past the end of the file;
+                   // `patch.offset` holds it, its bytes are not read
 };
 
-// Reads the PatchRecord that may follow a file's compressed item. None is looked for at the
-// end of a volume; a record whose mark ends a volume, or whose bytes run past its end,
-// continues on the next one.
-PatchResult ReadPatchRecord(PackageReader& reader, PatchRecord& patch);
+// Reads the PatchRecord that may follow the compressed item of a file of `file_length`
+// bytes. None is looked for at the end of a volume; a record whose mark ends a volume, or
+// whose bytes run past its end, continues on the next one. A patch may begin at the file's
+// end (it grows the file), never beyond it.
+PatchResult ReadPatchRecord(PackageReader& reader, int32_t file_length, PatchRecord& patch);
 
 // The current subdirectory after FE 'S' with `name`: the two joined with a backslash,
 // without leading backslashes, cut to 67 characters.

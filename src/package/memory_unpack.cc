@@ -9,8 +9,8 @@
 
 namespace korvant {
 
-PackageItemSource::PackageItemSource(PackageReader& reader, int32_t compressed_length)
-    : reader_(reader), left_(compressed_length) {}
+PackageItemSource::PackageItemSource(PackageReader& reader, int32_t compressed_length, ItemSpan span)
+    : reader_(reader), left_(compressed_length), span_(span) {}
 
 std::size_t PackageItemSource::Read(uint8_t* buffer, std::size_t capacity) {
   if (aborted_ || left_ <= 0) return 0;
@@ -18,10 +18,12 @@ std::size_t PackageItemSource::Read(uint8_t* buffer, std::size_t capacity) {
   int64_t in_volume = RemainingInVolume(state);
   if (in_volume <= 0) {
     // The item continues on the next diskette.
-    if (!InsertVolume(reader_, state.volume.volume_no + 1)) {
+    if (changed_volume_ && span_ == ItemSpan::kTwoVolumes) ShortVolumeError(state);
+    if (!ContinueOnNextVolume(reader_)) {
       aborted_ = true;
       return 0;
     }
+    changed_volume_ = true;
     in_volume = RemainingInVolume(state);
   }
   auto count = static_cast<int32_t>(std::min<int64_t>({static_cast<int64_t>(capacity), in_volume, left_}));
@@ -34,6 +36,9 @@ bool PackageItemSource::SkipRest() {
   if (aborted_ || left_ <= 0) return !aborted_;
   int32_t rest = left_;
   left_ = 0;
+  if (changed_volume_ && span_ == ItemSpan::kTwoVolumes && rest > RemainingInVolume(reader_.source)) {
+    ShortVolumeError(reader_.source);
+  }
   return SkipPackageBytes(reader_, rest);
 }
 

@@ -10,11 +10,19 @@
 
 namespace korvant {
 
+// How often the compressed bytes of one item may continue on a next volume.
+enum class ItemSpan : uint8_t {
+  kAnyVolumes,  // a blob of a header: as many as it needs
+  kTwoVolumes,  // a file's item: once, as the skip over a file that is left out goes
+};
+
 // The compressed bytes of one item, read from the package in pieces and continued on the
-// next volume when the item runs past the end of the open one.
+// next volume when the item runs past the end of the open one. A volume that ends before
+// the item may (an empty one, or one more change than `span` allows) was cut short: the
+// run-time error 100 naming it.
 class PackageItemSource {
  public:
-  PackageItemSource(PackageReader& reader, int32_t compressed_length);
+  PackageItemSource(PackageReader& reader, int32_t compressed_length, ItemSpan span = ItemSpan::kAnyVolumes);
   // Reads up to `capacity` of the item's bytes; 0 when the item is used up or the user gave
   // up at the volume prompt.
   std::size_t Read(uint8_t* buffer, std::size_t capacity);
@@ -26,6 +34,8 @@ class PackageItemSource {
  private:
   PackageReader& reader_;
   int32_t left_;
+  ItemSpan span_;
+  bool changed_volume_ = false;
   bool aborted_ = false;
 };
 

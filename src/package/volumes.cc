@@ -47,6 +47,17 @@ bool InsertVolume(PackageReader& reader, uint8_t n) {
   }
 }
 
+void ShortVolumeError(PackageSource& source) {
+  ThrowFatal(kRtDiskRead, "volume cut short", VolumePath(source.volume));
+}
+
+bool ContinueOnNextVolume(PackageReader& reader) {
+  PackageSource& source = reader.source;
+  if (!InsertVolume(reader, source.volume.volume_no + 1)) return false;
+  if (RemainingInVolume(source) <= 0) ShortVolumeError(source);
+  return true;
+}
+
 bool SkipPackageBytes(PackageReader& reader, int32_t count) {
   PackageSource& source = reader.source;
   if (count < 0) PackageReadError(source);  // a damaged length must not walk backwards
@@ -54,7 +65,10 @@ bool SkipPackageBytes(PackageReader& reader, int32_t count) {
   int64_t rest = count;
   if (rest > remaining) {
     rest -= remaining;
-    if (!InsertVolume(reader, source.volume.volume_no + 1)) return false;
+    if (!ContinueOnNextVolume(reader)) return false;
+    // Stepping past the end would read the end of the package where the next volume's
+    // bytes were meant to be.
+    if (rest > RemainingInVolume(source)) ShortVolumeError(source);
   }
   SeekPackage(source, rest);
   return true;
@@ -84,7 +98,15 @@ bool SkipBlockData(PackageReader& reader, int32_t block_total, int32_t& overall_
         if (!SkipPackageBytes(reader, compressed_length)) return false;
         if (AtVolumeEnd(source)) return true;  // the end of the package
         PatchRecord patch;
-        if (ReadPatchRecord(reader, patch) == PatchResult::kVolumeRefused) return false;
+        switch (ReadPatchRecord(reader, command.file.length, patch)) {
+          case PatchResult::kVolumeRefused:
+            return false;
+          case PatchResult::kPastFileEnd:
+            PackageReadError(source);
+          case PatchResult::kNone:
+          case PatchResult::kRead:
+            break;
+        }
         break;
       }
     }

@@ -11,8 +11,18 @@ namespace korvant {
 // diskette as long as needed. False when the user gave up.
 bool InsertVolume(PackageReader& reader, uint8_t n);
 
+// Opens the next volume to continue a range of bytes that runs past the end of the open
+// one. False when the user gave up at the prompt. A volume that holds no byte cannot
+// continue anything: it was cut short, the run-time error 100 naming it.
+bool ContinueOnNextVolume(PackageReader& reader);
+
+// The run-time error 100 for a volume that ends before the bytes that must lie in it: a
+// volume cut short (or emptied), naming the open volume.
+[[noreturn]] void ShortVolumeError(PackageSource& source);
+
 // Moves forward by `count` bytes, continuing once on the next volume. False when the next
-// volume was refused.
+// volume was refused; a next volume too short to hold the rest was cut short (run-time
+// error 100 naming it).
 bool SkipPackageBytes(PackageReader& reader, int32_t count);
 
 // Walks over the command stream of the current block without writing anything, counting

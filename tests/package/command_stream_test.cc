@@ -72,20 +72,20 @@ TEST_F(CommandStreamTest, FileRecordCutByTheEndOfThePackageIsTheRunTimeError) {
 TEST_F(CommandStreamTest, PatchRecordAfterAnItem) {
   PatchRecord patch;
   OpenPackage(Bytes().Command('I').Long(7).Word(3).Raw("xyz").Command('E'));
-  ASSERT_EQ(ReadPatchRecord(installer.reader, patch), PatchResult::kRead);
+  ASSERT_EQ(ReadPatchRecord(installer.reader, 100, patch), PatchResult::kRead);
   EXPECT_EQ(patch.offset, 7);
   EXPECT_EQ(patch.bytes, "xyz");
   EXPECT_EQ(Position(), 11);
 
   // Another command where a patch could be: nothing is taken.
   OpenPackage(Bytes().Command('F'));
-  EXPECT_EQ(ReadPatchRecord(installer.reader, patch), PatchResult::kNone);
+  EXPECT_EQ(ReadPatchRecord(installer.reader, 100, patch), PatchResult::kNone);
   EXPECT_EQ(Position(), 0);
 
   // None is looked for at the end of a volume, even with the next volume present.
   OpenPackage("");
   temp.Write("DATA2.PAK", Bytes().Command('I').Long(0).Word(1).Raw("z"));
-  EXPECT_EQ(ReadPatchRecord(installer.reader, patch), PatchResult::kNone);
+  EXPECT_EQ(ReadPatchRecord(installer.reader, 100, patch), PatchResult::kNone);
   EXPECT_EQ(installer.startup.volume.volume_no, 1);
   EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -96,7 +96,7 @@ TEST_F(CommandStreamTest, PatchRecordContinuesOnTheNextVolumes) {
   temp.Write("DATA2.PAK", Bytes().Long(2).Word(5).Raw("ab"));
   temp.Write("DATA3.PAK", Bytes().Raw("cde").Command('E'));
   PatchRecord patch;
-  ASSERT_EQ(ReadPatchRecord(installer.reader, patch), PatchResult::kRead);
+  ASSERT_EQ(ReadPatchRecord(installer.reader, 100, patch), PatchResult::kRead);
   EXPECT_EQ(patch.offset, 2);
   EXPECT_EQ(patch.bytes, "abcde");
   EXPECT_EQ(installer.startup.volume.volume_no, 3);
@@ -109,7 +109,7 @@ TEST_F(CommandStreamTest, PatchRecordContinuesOnTheNextVolumes) {
   std::filesystem::remove(temp.path() / "DATA3.PAK");
   prompts.Answer(cmOK);
   prompts.Answer(cmCancel);
-  EXPECT_EQ(ReadPatchRecord(installer.reader, patch), PatchResult::kVolumeRefused);
+  EXPECT_EQ(ReadPatchRecord(installer.reader, 100, patch), PatchResult::kVolumeRefused);
   EXPECT_EQ(prompts.boxes.size(), 2u);
 }
 

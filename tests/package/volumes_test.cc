@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "package/package_input.h"
+#include "dos/fatal_error.h"
 #include "startup/command_line.h"
 #include "support/installer_pieces.h"
 #include "support/byte_builder.h"
@@ -175,6 +176,28 @@ TEST_F(VolumesTest, SkipPackageBytesChangesVolumeOnce) {
   ASSERT_TRUE(SkipPackageBytes(installer_.reader, 9));
   EXPECT_EQ(installer_.startup.volume.volume_no, 2);
   EXPECT_EQ(ReadPackageByte(installer_.startup), 'd');
+}
+
+// A skip that runs past the next volume's end, or onto an empty one, would read the end of
+// the package where the rest of the volume was meant to be: that volume was cut short.
+TEST_F(VolumesTest, NextVolumeTooShortForTheSkipIsTheRunTimeErrorNamingIt) {
+  struct Case {
+    const char* second_volume;
+    int32_t skip;
+  };
+  for (const Case& c : {Case{"", 11}, Case{"abc", 14}}) {
+    SCOPED_TRACE(c.second_volume);
+    installer_.startup.volume = VolumeNaming{"A:", "DATA1", "PAK", 1};
+    OpenFirst("0123456789");
+    temp_.Write("DATA2.PAK", c.second_volume);
+    try {
+      SkipPackageBytes(installer_.reader, c.skip);
+      ADD_FAILURE() << "no run-time error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.code(), kRtDiskRead);
+      EXPECT_EQ(error.file(), "A:\\DATA2.PAK");
+    }
+  }
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST(PackageImageTest, RefusesWhatTheLayoutCannotHold) {
       {"long raw text", [](PackageModel& s) { s.blocks[0].skip_text = std::string(70000, 'a'); }, "skip text is longer than 65535"},
       {"long blob", [](PackageModel& s) { s.blocks[0].banner = std::string(70000, 'a'); }, "banner is longer than 65535"},
       {"picture size", [](PackageModel& s) { s.background = "x"; }, "background picture must have 3680"},
+      {"patch past its file's end", [](PackageModel& s) { s.blocks[0].stream = {PackedFile{"A.TXT", 0x20, 0, "abc", FilePatch{4, "x"}}}; }, "begins at offset 4, past the end of the file (3 bytes)"},
       {"new field in an old package", [](PackageModel& s) { s.version = "3.00"; s.blocks[0].name = "N"; }, "need version 3.10"},
   };
   for (const Case& c : cases) {

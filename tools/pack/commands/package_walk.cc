@@ -225,18 +225,15 @@ class Walker {
     } else if (!SkipPackageBytes(reader_, file.compressed_length)) {
       return Fail(item_place, MissingVolume());
     }
-    if (RemainingInVolume(state_) < 0) {
-      return Fail(item_place, "the compressed bytes run past the end of " + Here().volume_file +
-                                  ", further than the next volume reaches");
-    }
     ++summary_.files;
     summary_.unpacked_bytes += record.length;
     PackagePlace patch_place = Here();
     PatchRecord patch;
-    PatchResult patch_result = ReadPatchRecord(reader_, patch);
+    PatchResult patch_result = ReadPatchRecord(reader_, record.length, patch);
     if (patch_result == PatchResult::kVolumeRefused) return Fail(patch_place, MissingVolume());
-    if (patch_result == PatchResult::kRead && patch.offset < 0) {
-      return Fail(patch_place, "patch record with the negative offset " + std::to_string(patch.offset));
+    if (patch_result == PatchResult::kPastFileEnd) {
+      return Fail(patch_place, "patch record at offset " + std::to_string(patch.offset) +
+                                   " outside the file of " + std::to_string(record.length) + " bytes");
     }
     visitor_.FileEnd(file, patch_result == PatchResult::kRead ? &patch : nullptr);
     return true;
@@ -244,17 +241,11 @@ class Walker {
 
   bool DecodeItem(const WalkedFile& file, const PackagePlace& item_place, ItemSink* sink) {
     if (!decoder_) decoder_ = std::make_unique<LzhufDecoder>();
-    int first_volume = state_.volume.volume_no;
-    PackageItemSource source(reader_, file.compressed_length);
+    // The installer's own rule: a file's item continues on the next volume once at most.
+    PackageItemSource source(reader_, file.compressed_length, ItemSpan::kTwoVolumes);
     ItemHooks hooks(source, sink);
     decoder_->DecodeItem(file.compressed_length, file.record.length, hooks);
     if (!source.SkipRest() || source.aborted()) return Fail(item_place, MissingVolume());
-    if (state_.volume.volume_no > first_volume + 1) {
-      // The installer steps over a file it leaves out with one change of volume only.
-      return Fail(item_place, "the compressed bytes run over " +
-                                  std::to_string(state_.volume.volume_no - first_volume + 1) +
-                                  " volumes; a file that is left out can be stepped over across two at most");
-    }
     return true;
   }
 

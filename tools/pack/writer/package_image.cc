@@ -215,6 +215,11 @@ bool ImageBuilder::File(const PackedFile& file) {
 
   if (file.patch) {
     if (file.patch->bytes.size() > 0xFFFF) return Fail("the patch of " + what + " is longer than 65535 bytes");
+    // The installer takes a patch that begins past its file's end for damage.
+    if (file.patch->offset < 0 || file.patch->offset > static_cast<int64_t>(file.length())) {
+      return Fail("the patch of " + what + " begins at offset " + std::to_string(file.patch->offset) +
+                  ", past the end of the file (" + std::to_string(file.length()) + " bytes)");
+    }
     out_.Bytes("\xFE" "I");
     CutRange(out_.size(), out_.size());
     out_.Long(file.patch->offset);
