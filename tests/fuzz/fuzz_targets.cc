@@ -18,6 +18,9 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"pack_manifest", FuzzPackManifest},
       FuzzTarget{"checksum_file", FuzzChecksumFile},
       FuzzTarget{"minisign", FuzzMinisign},
+      FuzzTarget{"package_header", FuzzPackageHeader},
+      FuzzTarget{"block_header", FuzzBlockHeader},
+      FuzzTarget{"command_stream", FuzzCommandStream},
   };
   return kTargets;
 }

@@ -38,5 +38,8 @@ int FuzzFileTemplate(const uint8_t* data, std::size_t size);
 int FuzzPackManifest(const uint8_t* data, std::size_t size);
 int FuzzChecksumFile(const uint8_t* data, std::size_t size);
 int FuzzMinisign(const uint8_t* data, std::size_t size);
+int FuzzPackageHeader(const uint8_t* data, std::size_t size);
+int FuzzBlockHeader(const uint8_t* data, std::size_t size);
+int FuzzCommandStream(const uint8_t* data, std::size_t size);
 
 }  // namespace korvant::fuzz
