@@ -96,27 +96,15 @@ TEST_F(TerminalShellTest, AResizeDuringTheUnpackingRecentresItsWindow) {
   ASSERT_TRUE(tmux.WaitFor("Adresář")) << tmux.Capture();
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Vložte disketu číslo 2")) << tmux.Capture();
-  auto column_of = [](const std::string& screen, const std::string& text) {
-    std::istringstream lines(screen);
-    std::string line;
-    for (int row = 0; std::getline(lines, line); ++row) {
-      std::size_t at = line.find(text);
-      if (at == std::string::npos) continue;
-      int column = 0;
-      for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-      return std::pair<int, int>{row, column};
-    }
-    return std::pair<int, int>{-1, -1};
-  };
-  const std::pair<int, int> window = column_of(tmux.Capture(), "Instaluji do");
-  const std::pair<int, int> question = column_of(tmux.Capture(), "Vložte disketu");
+  const std::pair<int, int> window = PlaceOf(tmux.Capture(), "Instaluji do");
+  const std::pair<int, int> question = PlaceOf(tmux.Capture(), "Vložte disketu");
   ASSERT_GE(window.first, 0) << tmux.Capture();
   tmux.Resize(100, 30);
   bool moved = false;
   for (int tries = 0; tries < 200 && !moved; ++tries) {
     const std::string screen = tmux.Capture();
-    moved = column_of(screen, "Instaluji do") == std::pair<int, int>{window.first + 2, window.second + 10} &&
-            column_of(screen, "Vložte disketu") == std::pair<int, int>{question.first + 2, question.second + 10};
+    moved = PlaceOf(screen, "Instaluji do") == std::pair<int, int>{window.first + 2, window.second + 10} &&
+            PlaceOf(screen, "Vložte disketu") == std::pair<int, int>{question.first + 2, question.second + 10};
     if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(moved) << tmux.Capture();

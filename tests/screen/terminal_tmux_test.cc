@@ -13,23 +13,6 @@
 namespace korvant {
 namespace {
 
-// Row and column (in characters, from 0) where `text` first shows on the pane; (-1, -1) when
-// it does not.
-std::pair<int, int> PlaceOf(const std::string& screen, const std::string& text) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int row = 0; std::getline(lines, line); ++row) {
-    std::size_t at = line.find(text);
-    if (at == std::string::npos) continue;
-    int column = 0;
-    for (std::size_t i = 0; i < at; ++i) {
-      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    }
-    return {row, column};
-  }
-  return {-1, -1};
-}
-
 class TerminalTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -1,6 +1,7 @@
 #include "support/tmux_checks.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,21 @@ void ExpectTerminalRestored(TmuxSession& tmux, const std::string& exit_line) {
   for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl ", " ixon "}) {
     EXPECT_NE(modes.find(mode), std::string::npos) << mode << " in " << modes;
   }
+}
+
+std::pair<int, int> PlaceOf(const std::string& screen, const std::string& text) {
+  std::istringstream lines(screen);
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    }
+    return {row, column};
+  }
+  return {-1, -1};
 }
 
 }  // namespace korvant
