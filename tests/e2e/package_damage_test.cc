@@ -30,16 +30,23 @@ constexpr int kFiles = 4;
 std::string FileName(int i) { return "F" + std::to_string(i + 1) + ".DAT"; }
 std::string FileData(int i) { return NoisyBytes(2500, static_cast<uint32_t>(i + 1)); }
 
-// Four files that hardly compress over four volumes: each volume ends inside a file's item.
-PackageModel FourVolumePackage() {
+// One block PROG into C:\PROG, installed block by block, with no help text.
+PackageModel ProgramPackage() {
   PackageModel model;
-  model.volume_size = 3000;
   model.help.name = "^";
   model.write_catalogue = false;
   BlockModel& block = model.blocks.emplace_back();
   block.title = "Program";
   block.name = "PROG";
   block.target_dir = "C:\\PROG";
+  return model;
+}
+
+// Four files that hardly compress over four volumes: each volume ends inside a file's item.
+PackageModel FourVolumePackage() {
+  PackageModel model = ProgramPackage();
+  model.volume_size = 3000;
+  BlockModel& block = model.blocks.front();
   for (int i = 0; i < kFiles; ++i) block.stream.push_back(PackedFile{FileName(i), 0x20, 0, FileData(i), std::nullopt});
   return model;
 }
@@ -145,13 +152,8 @@ void SetLong(std::string& bytes, int64_t offset, uint32_t value) {
 // out: run-time error 100 naming the volume, no file grown to the offset, no later file.
 // A patch at the very end still grows its file.
 TEST(PackageDamageTest, PatchPastItsFilesEndIsARunTimeError) {
-  PackageModel model;
-  model.help.name = "^";
-  model.write_catalogue = false;
-  BlockModel& block = model.blocks.emplace_back();
-  block.title = "Program";
-  block.name = "PROG";
-  block.target_dir = "C:\\PROG";
+  PackageModel model = ProgramPackage();
+  BlockModel& block = model.blocks.front();
   block.stream = {PackedFile{"A.DAT", 0x20, 0, "alpha", FilePatch{5, "+"}},
                   PackedFile{"B.DAT", 0x20, 0, "bravo", FilePatch{1, "R"}},
                   PackedFile{"C.DAT", 0x20, 0, "charlie", std::nullopt}};
