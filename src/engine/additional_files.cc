@@ -69,8 +69,10 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
   if (read_only_attributes) dos.SetAttributes(destination, *read_only_attributes - kAttrReadOnly);
 
   bool failed = false;
+  parts_.change.events->FileComing(destination);
   DosFile target = dos.Create(destination);
-  if (!target.is_open()) {
+  const bool created = target.is_open();
+  if (!created) {
     failed = true;
   } else {
     int64_t source_size = source.Size();
@@ -99,6 +101,8 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
   }
   source.Close();
   if (read_only_attributes) dos.SetAttributes(destination, *read_only_attributes);
+  // A copy cut short is still on the disk, and recorded as what it is.
+  if (created) parts_.change.events->FileWritten(destination, WrittenFile::kAdditional);
   if (failed) report();
 }
 

@@ -61,6 +61,7 @@ uint16_t BlockUnpacker::RunToEnd() {
   if (display_ != nullptr && !display_->Begin()) return cmAbortBlock;
   uint16_t command = FirstCommand();
   while (command != cmBlockEnd && command != cmAbortBlock) command = Carry(command);
+  if (command == cmBlockEnd && display_ != nullptr) display_->BlockEnded();
   return command;
 }
 
@@ -92,8 +93,10 @@ uint16_t BlockUnpacker::EndBlock(uint16_t ending) {
 
 void BlockUnpacker::ReportFinishedFiles() {
   std::vector<std::string> finished = writer_.TakeFinished();
-  if (display_ == nullptr) return;
-  for (const std::string& name : finished) display_->FileWritten(name);
+  for (const std::string& name : finished) {
+    parts_.change.events->FileWritten(TargetPath(name), WrittenFile::kPackage);
+    if (display_ != nullptr) display_->FileWritten(name);
+  }
 }
 
 uint16_t BlockUnpacker::NextCommand() {

@@ -75,6 +75,8 @@ class BlockUnpacker {
   // The block ends with `ending` once the writer has caught up.
   uint16_t EndBlock(uint16_t ending);
   void ReportFinishedFiles();
+  // The DOS path of a file of the block: `relative_name` below the target directory.
+  std::string TargetPath(const std::string& relative_name) const;
 
   void EnterSubdir(const std::string& name);
   void ShowOpenedFile();

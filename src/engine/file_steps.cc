@@ -63,9 +63,13 @@ uint16_t BlockUnpacker::CannotCreate(const std::string& path) {
   return cmAbortBlock;
 }
 
+std::string BlockUnpacker::TargetPath(const std::string& relative_name) const {
+  return CutTo(parts_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
+}
+
 uint16_t BlockUnpacker::OpenFile() {
   std::string relative_name = RelativeFileName(subdir_, record_.name);
-  out_path_ = CutTo(parts_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
+  out_path_ = TargetPath(relative_name);
   selected_ = true;
   if (parts_.block.file_selection) selected_ = MatchSelection(relative_name, *parts_.block.file_selection);
   if (selected_) {
@@ -73,6 +77,7 @@ uint16_t BlockUnpacker::OpenFile() {
       if (!CatchUp()) return cmAbortBlock;
       return CannotCreate(out_path_);
     }
+    parts_.change.events->FileComing(out_path_);
     writer_.Create(out_path_);
   }
   unpacked_length_ = record_.length;

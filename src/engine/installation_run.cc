@@ -49,7 +49,7 @@ class InstallationRun {
         run_(parts.run),
         dos_(parts.dos),
         prompts_(parts.prompts),
-        change_{parts.dos, parts.messages, &parts.prompts} {}
+        change_{parts.dos, parts.messages, &parts.prompts, parts.events} {}
 
   RunEnding Run();
 
@@ -75,6 +75,8 @@ class InstallationRun {
   PassEnd CarryOut();
   PassEnd AfterSkippedBlock();
   void Record();
+  // Why the block just dealt with was not installed.
+  std::string NotInstalledWhy() const;
   bool NextPass() const;
 
   void End();
@@ -114,6 +116,7 @@ class InstallationRun {
   uint8_t dir_result_ = kDirGoOn;
   bool aborted_ = false;
   bool upgrade_skip_ = false;
+  bool block_read_ = false;  // its header was read (the catalogue may leave a block unread)
 
   // Catalogue mode. The index stays within 8 bits: the catalogue holds at most 255 entries
   // and the run ends after the last of them.
@@ -186,6 +189,7 @@ PassEnd InstallationRun::PassOverBlock() {
   dir_result_ = kDirGoOn;
   upgrade_skip_ = false;
   aborted_ = false;
+  block_read_ = false;
   run_.more_blocks = false;
   if (CatalogueMode()) {
     switch (LocateBlock()) {
@@ -204,6 +208,7 @@ PassEnd InstallationRun::PassOverBlock() {
     aborted_ = true;
     return PassEnd::kToEnd;
   }
+  block_read_ = true;
   if (CatalogueMode()) block_.target_dir = overview_dir_;  // the overview's directory wins
   LoadHelpFile(reader_, startup_);
   prompts_.ShowBanner(block_.banner_text);
@@ -358,8 +363,27 @@ PassEnd InstallationRun::AfterSkippedBlock() {
 void InstallationRun::Record() {
   bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
   RecordBlock(*run_.block_log, block_.block_name, block_.target_dir, installed);
+  change_.events->BlockDone({block_.block_name.str(), block_.target_dir.str(), installed,
+                             installed ? std::string() : NotInstalledWhy()});
   if (installed && !WriteGeneratedFile(change_, block_, LogSoFar(), run_.last_generated_name)) aborted_ = true;
   if (CatalogueMode()) ++catalogue_index_;
+}
+
+std::string InstallationRun::NotInstalledWhy() const {
+  switch (block_state_) {
+    case kBlockStopped:
+      return "stopped";
+    case kBlockNoSpace:
+      return "no-space";
+    case kBlockSkip:
+      if (!block_read_) return "not-selected";
+      if (ScenarioMode()) return "scenario";
+      if (upgrade_skip_) return "upgrade-check";
+      if (cond_result_ != 0) return "condition";
+      return "skipped";
+    default:
+      return "directory";
+  }
 }
 
 bool InstallationRun::NextPass() const {
@@ -372,7 +396,8 @@ void InstallationRun::End() {
   startup_.help_text.clear();
   startup_.block_catalogue.reset();
   startup_.scenario_index.reset();
-  if (Complete()) {
+  run_.complete = Complete();
+  if (run_.complete) {
     FinalSteps();
   } else {
     startup_.external_command_dir.clear();

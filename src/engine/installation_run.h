@@ -5,6 +5,7 @@
 #include "engine/run_state.h"
 #include "package/package_header.h"
 #include "package/package_reader.h"
+#include "startup/install_events.h"
 #include "startup/messages.h"
 #include "startup/startup_state.h"
 #include "startup/user_prompts.h"
@@ -25,6 +26,7 @@ struct InstallationParts {
   RunState& run;           // set afresh when the run starts, left as the run ends it
   DosServices& dos;
   UserPrompts& prompts;
+  InstallEvents* events = &NoInstallEvents();  // told what the run changes; never null
 };
 
 // Checks that the installation can start (the package, its version, the scenario, the

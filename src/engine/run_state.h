@@ -28,6 +28,10 @@ struct RunState {
   // The overall progress panel: made once per run, its bar only grows.
   bool overall_panel_shown = false;  // OverallBar exists
   uint8_t overall_shown = 0;         // OverallShown: the last percentage drawn
+
+  // How the run ended: every block dealt with and at least one installed. A caller with no
+  // screen to show the closing message on turns it into its exit status.
+  bool complete = false;
 };
 
 }  // namespace korvant

@@ -71,7 +71,18 @@ std::string Messages::FormatMessage(std::string_view default_text, MessageId id,
     with_argument.append(argument.substr(0, 255)).append(text, dollar + 1);
     text = std::move(with_argument);
   }
-  return CutTo(text, 255);
+  text = CutTo(text, 255);
+  recent_[next_recent_] = {id, text};
+  next_recent_ = (next_recent_ + 1) % kRememberedTexts;
+  return text;
+}
+
+std::optional<MessageId> Messages::MessageOf(std::string_view shown_text) const {
+  for (std::size_t age = 1; age <= kRememberedTexts; ++age) {
+    const FormattedText& formatted = recent_[(next_recent_ + kRememberedTexts - age) % kRememberedTexts];
+    if (!formatted.text.empty() && formatted.text == shown_text) return formatted.id;
+  }
+  return std::nullopt;
 }
 
 std::string Messages::Text(MessageId id, std::string_view argument) const {

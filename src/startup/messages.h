@@ -3,7 +3,9 @@
 // built-in default; a message catalogue beside the program can replace it, and the block
 // being installed can replace its skip, done and cancel messages.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,21 @@ class Messages {
 
   // A message is switched off by an empty catalogue entry.
   bool SwitchedOff(MessageId id) const { return LookupMessage(MessageNumber(id)).empty(); }
+
+  // The message that a text about to be shown was formatted from: the latest of the last
+  // few texts formatted that equals it. The prompts receive finished texts; reports that
+  // name a message by its number (the unattended run's lines, the install log) find it here.
+  std::optional<MessageId> MessageOf(std::string_view shown_text) const;
+
+ private:
+  struct FormattedText {
+    MessageId id{};
+    std::string text;
+  };
+  // A title, a text and a few button texts are formatted for one box.
+  static constexpr std::size_t kRememberedTexts = 8;
+  mutable std::array<FormattedText, kRememberedTexts> recent_{};
+  mutable std::size_t next_recent_ = 0;
 };
 
 }  // namespace korvant

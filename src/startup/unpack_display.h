@@ -30,6 +30,8 @@ class UnpackDisplay {
   // A file of the block has been written completely (`relative_name` below the target
   // directory, with its time stamp and attributes set).
   virtual void FileWritten(const std::string& /*relative_name*/) {}
+  // The block's data has been unpacked to its end (not called when the unpacking stops).
+  virtual void BlockEnded() {}
 };
 
 }  // namespace korvant

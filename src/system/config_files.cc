@@ -87,18 +87,21 @@ class WorkFile {
   DosFile file_;
 };
 
-// Copies the configuration file into the work file, every line whole, with the edit made.
-void CopyWithEdit(const SystemChange& change, const ConfigLocation& location, const ConfigEdit& edit,
-                  const std::string& key_line, WorkFile& work) {
+// Copies the configuration file into the work file, every line whole, with the edit made;
+// returns the line the edit replaced (empty when it adds one).
+std::string CopyWithEdit(const SystemChange& change, const ConfigLocation& location, const ConfigEdit& edit,
+                         const std::string& key_line, WorkFile& work) {
   std::string path = location.Path();
   DosFile source = change.dos.Open(path, OpenMode::kReadOnly);
   if (!source.is_open()) work.Abandon(change.dos.LastError(), "cannot open", path);
   TextLineReader reader(source, std::string::npos);
   std::string line;
+  std::string replaced;
   for (uint32_t number = 1;; ++number) {
     TextLineReader::Result result = reader.ReadLine(line);
     if (result == TextLineReader::kEnd) break;
     if (result == TextLineReader::kError) work.Abandon(kRtDiskRead, "cannot read", path);
+    if (number == edit.replace_line) replaced = line;
     work.WriteLine(number == edit.replace_line ? key_line : line);
     if (number == edit.insert_after) work.WriteLine(key_line);
   }
@@ -106,6 +109,7 @@ void CopyWithEdit(const SystemChange& change, const ConfigLocation& location, co
     if (edit.add_header) work.WriteLine(SectionHeader(location.kind));
     work.WriteLine(key_line);
   }
+  return replaced;
 }
 
 // Moves the file to the first free backup name and returns that name.
@@ -140,6 +144,7 @@ void CreateConfigFile(const SystemChange& change, const ConfigLocation& location
   }
   work.Finish();
   MoveIntoPlace(change, work, path);
+  change.events->ConfigChanged({path, "", "", KeyLine(location.kind, required)});
   const Messages& messages = change.messages;
   if (!messages.SwitchedOff(MessageId::kConfigFileTitle)) {
     change.prompts->MessageBox(messages.Text(MessageId::kConfigFileTitle),
@@ -213,7 +218,8 @@ void RewriteConfigFile(const SystemChange& change, const ConfigLocation& locatio
     ShowCannotChange(change, path);
     return;
   }
-  CopyWithEdit(change, location, edit, KeyLine(location.kind, required), work);
+  const std::string key_line = KeyLine(location.kind, required);
+  std::string replaced = CopyWithEdit(change, location, edit, key_line, work);
   work.Finish();
   std::optional<std::string> backup = MoveToBackup(change, location);
   if (!backup) {
@@ -222,6 +228,7 @@ void RewriteConfigFile(const SystemChange& change, const ConfigLocation& locatio
     return;
   }
   MoveIntoPlace(change, work, path);
+  change.events->ConfigChanged({path, *backup, replaced, key_line});
   if (talk) {
     MessageId notice =
         platform_kind == kPlatformWindowsNt ? MessageId::kConfigCopiedNoRestart : MessageId::kConfigCopied;

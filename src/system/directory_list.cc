@@ -29,6 +29,7 @@ void WriteDirectoryList(const SystemChange& change, const std::string& dir_list_
                    !(*attributes & (kAttrDirectory | kAttrVolumeLabel));
   if (read_only) dos.SetAttributes(path, *attributes & ~kAttrReadOnly);
 
+  change.events->FileComing(path);
   DosFile file = dos.Create(path);
   if (!file.is_open()) {
     // The file keeps what it had, its attribute included.
@@ -48,6 +49,7 @@ void WriteDirectoryList(const SystemChange& change, const std::string& dir_list_
     ThrowFatal(kRtDiskWrite, "disk write error", path);
   }
   if (read_only) dos.SetAttributes(path, *attributes);
+  change.events->FileWritten(path, WrittenFile::kList);
 }
 
 }  // namespace korvant

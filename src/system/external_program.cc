@@ -62,6 +62,7 @@ void RunExternalProgram(const SystemChange& change, std::string_view command_dir
   // The installer goes on in the directory it was in before the call.
   dos.SelectDrive(drive);
   dos.ChangeDir(dir);
+  change.events->ProgramRun(call.program, call.parameters, error);
   if (error != 0) {
     throw ProgramExit(error, "chyba cislo " + std::to_string(error) + " pri volani externiho programu");
   }

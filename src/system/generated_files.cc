@@ -52,6 +52,7 @@ bool WriteGeneratedFile(const SystemChange& change, BlockHeader& block, const Bl
   }
 
   std::string path = TargetFilePath(block.target_dir, block.output_file_name);
+  change.events->FileComing(path);
   DosFile file = change.dos.Create(path);
   if (!file.is_open()) return true;
   static const BlockLog kNoBlocks;
@@ -61,6 +62,7 @@ bool WriteGeneratedFile(const SystemChange& change, BlockHeader& block, const Bl
       !file.Close()) {
     ThrowFatal(kRtDiskWrite, "disk write error", path);
   }
+  change.events->FileWritten(path, WrittenFile::kGenerated);
   if (expanded.complete) last_generated_name = block.output_file_name;
   return true;
 }

@@ -57,6 +57,7 @@ uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory
     DosFile in_the_way = change.dos.Open(prefix, OpenMode::kReadOnly);
     if (in_the_way.is_open()) return ReportUnusable(change, MessageId::kFileInPlaceOfDirectory, prefix);
     if (change.dos.MakeDir(prefix)) {
+      change.events->DirectoryMade(prefix);
       if (whole) return kDirGoOn;
     } else if (change.dos.LastError() == kDosAccessDenied) {
       exists = whole;
