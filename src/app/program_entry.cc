@@ -4,13 +4,20 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <new>
 
+#include <unistd.h>
+
 #include "app/startup_sequence.h"
+#include "app/unattended_sequence.h"
 #include "dos/dos_services.h"
 #include "dos/program_location.h"
 #include "dos/fatal_error.h"
 #include "dos/program_exit.h"
+#include "install_log/install_log.h"
+#include "install_log/scenario_recorder.h"
+#include "install_log/uninstall.h"
 #include "script/screen_session.h"
 #include "startup/host_options.h"
 #include "text/cp852.h"
@@ -20,9 +27,9 @@ namespace {
 
 // An exception that should never have reached the program entry (sysexits' EX_SOFTWARE).
 constexpr int kInternalError = 70;
-// The final directory could not be written (sysexits' EX_IOERR); an installation that ended
-// with a code of its own keeps that code.
-constexpr int kFinalDirUnwritten = 74;
+// The final directory or the recorded scenario could not be written (sysexits' EX_IOERR); an
+// installation that ended with a code of its own keeps that code.
+constexpr int kResultFileUnwritten = 74;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "korvant: %s\nTry 'korvant --help'.\n", message.c_str());
@@ -57,6 +64,15 @@ bool WriteFinalDir(DosServices& dos, const std::string& file) {
   return true;
 }
 
+// No screen at all when asked for, or when a scenario is to run where no terminal is: the
+// scenario asks nothing that needs one. A screen script always gets its headless screen.
+bool RunsUnattended(const HostOptions& options, const std::vector<std::string>& installer_args) {
+  if (!options.input_script.empty()) return false;
+  if (options.unattended) return true;
+  bool terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  return !terminal && NamesScenario(installer_args);
+}
+
 }  // namespace
 
 int ProgramEntry(const std::vector<std::string>& argv) {
@@ -71,6 +87,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     std::printf("korvant %s\n", KORVANT_VERSION);
     return 0;
   }
+  if (!split.options.uninstall_log.empty()) return RunUninstall(split.options.uninstall_log, split.options.dry_run);
 
   DriveMap drives;
   std::error_code ec;
@@ -89,13 +106,26 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   if (!program_path) return UsageError(problem);
 
   DosServices dos(std::move(drives));
+  std::unique_ptr<InstallLog> log;
+  if (!split.options.log_file.empty()) {
+    std::string error;
+    log = InstallLog::Open(split.options.log_file, dos,
+                           std::vector<std::string>(argv.begin() + (argv.empty() ? 0 : 1), argv.end()), error);
+    if (log == nullptr) return UsageError(error);
+  }
+  ScenarioRecorder recorded_scenario;
+  RunRecords records{log.get(), split.options.record_scenario.empty() ? nullptr : &recorded_scenario};
   ScreenOptions screen_options{split.options.input_script, split.options.dump_screen};
   std::vector<std::string> installer_args = ToCp852(split.installer_args);
   int exit_code = 0;
   try {
-    exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
-      return RunStartupSequence(dos, screen, *program_path, installer_args);
-    });
+    if (RunsUnattended(split.options, installer_args)) {
+      exit_code = RunUnattendedSequence(dos, *program_path, installer_args, records);
+    } else {
+      exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
+        return RunStartupSequence(dos, screen, *program_path, installer_args, records);
+      });
+    }
   } catch (const FatalError& error) {
     std::fprintf(stderr, "%s\n", error.Report().c_str());
     exit_code = error.code();
@@ -110,7 +140,17 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     std::fprintf(stderr, "korvant: internal error: %s\n", error.what());
     exit_code = kInternalError;
   }
-  if (!WriteFinalDir(dos, split.options.final_dir_file) && exit_code == 0) exit_code = kFinalDirUnwritten;
+  if (!WriteFinalDir(dos, split.options.final_dir_file) && exit_code == 0) exit_code = kResultFileUnwritten;
+  if (records.scenario != nullptr) {
+    std::string error;
+    if (!records.scenario->WriteTo(split.options.record_scenario, error)) {
+      std::fprintf(stderr, "korvant: %s\n", error.c_str());
+      if (exit_code == 0) exit_code = kResultFileUnwritten;
+    }
+  }
+  // A run that did not come to its own end (a run-time error, the external program, a
+  // screen script that failed) still closes its record.
+  if (log != nullptr) log->End("ended-early", exit_code);
   return exit_code;
 }
 

@@ -1,5 +1,6 @@
 #include "app/startup_sequence.h"
 
+
 #include "engine/installation_run.h"
 #include "package/package_header.h"
 #include "package/package_reader.h"
@@ -13,7 +14,7 @@
 namespace korvant {
 
 int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const RunRecords& records) {
   StartupState startup;
   Messages messages;  // catalogue, FontKind and the current block's texts
   PackageHeader package;
@@ -25,11 +26,15 @@ int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view progra
   PackageReader reader{startup, dos, package_prompts};
 
   RunStartupBeforeApplication(reader, startup, package, messages, program_path, args);
+  StartLog(records, dos, startup.volume);
   InstallerApp app(
       screen, {messages, startup, package, prompts, run.block_log},
       [&] { LoadCataloguesAndHeaderTail(reader, startup, package, messages); },
-      [&] { return RunInstallation({reader, startup, package, messages, run, dos, *prompts}); });
+      [&] {
+        return RunRecordedInstallation({reader, startup, package, messages, run, dos, *prompts}, prompts, records);
+      });
   app.Run();
+  EndLog(records, run.complete ? "installed" : "not-installed", 0);
   return 0;
 }
 

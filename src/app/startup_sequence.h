@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "app/run_records.h"
 #include "screen/screen.h"
 
 namespace korvant {
 
 // Runs the whole installer on the screen over `dos`; returns the exit code. The state of
 // the start-up and of the installation lives as long as the sequence. A fatal run-time
-// error leaves as a FatalError exception.
+// error leaves as a FatalError exception. The run is told to the `records`.
 int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
-                       const std::vector<std::string>& args);
+                       const std::vector<std::string>& args, const RunRecords& records = {});
 
 }  // namespace korvant

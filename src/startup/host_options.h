@@ -14,6 +14,11 @@ struct HostOptions {
   std::string final_dir_file;            // --final-dir-file=FILE
   std::string input_script;              // --input-script=FILE
   std::string dump_screen;               // --dump-screen=FILE
+  bool unattended = false;               // --unattended
+  std::string log_file;                  // --log=FILE
+  std::string record_scenario;           // --record-scenario=FILE
+  std::string uninstall_log;             // --uninstall=LOG
+  bool dry_run = false;                  // --dry-run
   bool help = false;                     // --help
   bool version = false;                  // --version
 };

@@ -12,6 +12,7 @@
 #include "dos/dos_services.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
+#include "support/small_packages.h"
 
 namespace korvant {
 namespace {
@@ -19,14 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::InstallerDist;
 using testing::RunCommand;
-
-PackageModel DemoModel() {
-  PackageModel model;
-  std::vector<std::string> problems;
-  EXPECT_TRUE(ReadManifest(fs::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", model, problems))
-      << (problems.empty() ? "" : problems.front());
-  return model;
-}
 
 const BlockModel& DemoBlock(const PackageModel& model, const std::string& name) {
   for (const BlockModel& block : model.blocks) {
@@ -60,7 +53,7 @@ std::map<std::string, PackedFile> BlockFiles(const BlockModel& block) {
 
 class DemoInstallTest : public ::testing::Test {
  protected:
-  DemoInstallTest() : model(DemoModel()) {
+  DemoInstallTest() : model(testing::DemoPackage()) {
     model.write_catalogue = false;  // block by block: no overview
     dist.Pack(model);
     DriveMap drives;

@@ -28,6 +28,13 @@ std::vector<std::string> InstallerDist::Arguments(const std::vector<std::string>
   return args;
 }
 
+std::string InstallerDist::Command(const std::vector<std::string>& extra) const {
+  // exec: a shell that puts the command in the background knows the program's own process.
+  std::string command = "cd " + ShellQuote(drive_c().string()) + " && exec " + ShellQuote(program().string());
+  for (const std::string& arg : Arguments(extra)) command.append(" ").append(ShellQuote(arg));
+  return command + " < /dev/null";
+}
+
 std::string InstallerDist::ScriptedCommand(const std::string& script,
                                            const std::vector<std::string>& extra) const {
   std::filesystem::path script_file = temp.Write("screen.script", script);

@@ -27,6 +27,9 @@ class InstallerDist {
 
   // The arguments that map C: and run the installer with `extra` after them.
   std::vector<std::string> Arguments(const std::vector<std::string>& extra = {}) const;
+  // A shell command that runs the program from drive C: with `extra` after the drive map and
+  // standard input on /dev/null (no screen script: with no terminal it runs unattended).
+  std::string Command(const std::vector<std::string>& extra = {}) const;
   // A shell command that runs the program from drive C: on a headless screen with `script`
   // (its snapshots land in the temporary directory), with no terminal in reach.
   std::string ScriptedCommand(const std::string& script,

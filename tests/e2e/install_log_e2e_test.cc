@@ -1,0 +1,232 @@
+// The install log of real installations, and the uninstall from it: the demo's log lists
+// every file of its tree with the right hash; a run killed halfway leaves a log whose every
+// line parses; the uninstall leaves the target as before the installation except what the
+// user changed, and refuses a log that is damaged or reaches outside its drives.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "integrity/sha256.h"
+#include "support/installer_dist.h"
+#include "support/run_command.h"
+#include "support/small_packages.h"
+#include "support/tree_snapshot.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::InstallerDist;
+using testing::RunCommand;
+using testing::ShellQuote;
+
+std::vector<json> ReadLog(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<json> records;
+  for (std::string line; std::getline(in, line);) {
+    json record = json::parse(line, nullptr, false);
+    EXPECT_FALSE(record.is_discarded()) << line;
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::string FileSha256(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return HexText(Sha256Of({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+}
+
+// The installer run from drive C: with no terminal.
+testing::CommandResult Korvant(const InstallerDist& dist, const std::vector<std::string>& args) {
+  return RunCommand(dist.Command(args));
+}
+
+TEST(InstallLogE2eTest, TheDemoLogListsEveryFileOfTheTreeWithItsHash) {
+  InstallerDist dist;
+  dist.Pack(testing::DemoPackage());
+  fs::path log = dist.temp.path() / "install.log";
+  auto run = Korvant(dist, {"--unattended", "--log=" + log.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::vector<json> records = ReadLog(log);
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records.front()["type"], "start");
+  EXPECT_EQ(records.back()["type"], "end");
+  EXPECT_EQ(records.back()["status"], "installed");
+  EXPECT_EQ(records.back()["exit_code"], 0);
+
+  std::map<std::string, json> files;  // host path -> its last record
+  std::set<std::string> directories;
+  std::set<std::string> types;
+  for (const json& record : records) {
+    types.insert(record["type"].get<std::string>());
+    if (record["type"] == "file") files[record["host"].get<std::string>()] = record;
+    if (record["type"] == "directory") directories.insert(record["host"].get<std::string>());
+  }
+  // The demo makes directories, writes package, additional, generated and list files, asks
+  // and tells, and runs its program.
+  EXPECT_EQ(types, (std::set<std::string>{"start", "directory", "file", "block", "message", "program", "end"}));
+  std::size_t tree_files = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dist.drive_c())) {
+    if (entry.is_directory()) {
+      EXPECT_TRUE(directories.count(entry.path().string())) << entry.path();
+      continue;
+    }
+    ++tree_files;
+    auto found = files.find(entry.path().string());
+    ASSERT_NE(found, files.end()) << entry.path() << " has no record";
+    EXPECT_EQ(found->second["sha256"], FileSha256(entry.path())) << entry.path();
+    EXPECT_EQ(found->second["size"], entry.file_size()) << entry.path();
+    EXPECT_EQ(found->second["replaced"], false) << entry.path();
+  }
+  EXPECT_EQ(files.size(), tree_files);
+}
+
+// A block of many files, big enough that the run can be killed while it unpacks.
+PackageModel ManyFiles(int count) {
+  std::vector<PackedFile> files;
+  uint32_t seed = 1;
+  for (int i = 0; i < count; ++i) {
+    std::string data(40000, '\0');
+    for (char& c : data) {
+      seed = seed * 1103515245 + 12345;
+      c = static_cast<char>('a' + (seed >> 16) % 16);
+    }
+    files.push_back(PackedFile{"F" + std::to_string(i) + ".DAT", 0x20, 0, data, std::nullopt});
+  }
+  return testing::OneBlockPackage("C:\\MNOHO", std::move(files));
+}
+
+TEST(InstallLogE2eTest, ARunKilledHalfwayLeavesALogOfWhatItFinished) {
+  InstallerDist dist;
+  dist.Pack(ManyFiles(300));
+  fs::path log = dist.temp.path() / "install.log";
+  // Killed once a few files stand in the log, without a chance to close anything.
+  auto run = RunCommand(dist.Command({"--unattended", "--log=" + log.string()}) + " 2>/dev/null & pid=$!; "
+                        "for i in $(seq 2000); do "
+                        "  [ \"$(grep -c '\"type\":\"file\"' " + ShellQuote(log.string()) + " 2>/dev/null)\" -ge 5 ] && break; "
+                        "  sleep 0.01; done; kill -9 $pid; wait $pid; echo status=$?");
+  ASSERT_NE(run.output.find("status=137"), std::string::npos) << run.output;
+  std::vector<json> records = ReadLog(log);
+  ASSERT_FALSE(records.empty());
+  EXPECT_NE(records.back()["type"], "end");
+  const json* last_file = nullptr;
+  for (const json& record : records) {
+    if (record["type"] == "file") last_file = &record;
+  }
+  ASSERT_NE(last_file, nullptr);
+  fs::path host = (*last_file)["host"].get<std::string>();
+  EXPECT_EQ((*last_file)["size"], fs::file_size(host));
+  EXPECT_EQ((*last_file)["sha256"], FileSha256(host));
+}
+
+// A one-block package that raises FILES in C:\CONFIG.SYS and writes two files.
+PackageModel ConfigPackage() {
+  PackageModel model = testing::OneBlockPackage("C:\\PROG\\SUB", {PackedFile{"A.TXT", 0x20, 0, "first file", std::nullopt},
+                                                                   PackedFile{"B.TXT", 0x21, 0, "second file", std::nullopt}});
+  model.blocks[0].files_value = 40;
+  return model;
+}
+
+class UninstallTest : public ::testing::Test {
+ protected:
+  UninstallTest() {
+    dist.Pack(ConfigPackage());
+    dist.temp.Write("c/CONFIG.SYS", "DEVICE=HIMEM.SYS\r\nFILES=10\r\n");
+    dist.temp.Write("c/KEEP/MINE.TXT", "the user's own");
+    before = testing::SnapshotTree(dist.drive_c());
+    auto run = Korvant(dist, {"--unattended", "--log=" + log.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(dist.temp.Read("c/CONFIG.SYS").find("FILES = 40"), std::string::npos) << run.output;
+  }
+  testing::CommandResult Uninstall(const std::vector<std::string>& extra = {}) {
+    std::string command = ShellQuote(KORVANT_BINARY) + " --uninstall=" + ShellQuote(log.string());
+    for (const std::string& arg : extra) command += " " + arg;
+    return RunCommand(command + " </dev/null");
+  }
+
+  InstallerDist dist;
+  fs::path log = dist.temp.path() / "install.log";
+  testing::TreeSnapshot before;
+};
+
+TEST_F(UninstallTest, UninstallAfterInstallLeavesTheTargetAsBefore) {
+  testing::TreeSnapshot installed = testing::SnapshotTree(dist.drive_c());
+  auto dry = Uninstall({"--dry-run"});
+  EXPECT_EQ(dry.exit_code, 0) << dry.output;
+  EXPECT_NE(dry.output.find("would delete C:\\PROG\\SUB\\B.TXT"), std::string::npos) << dry.output;
+  EXPECT_NE(dry.output.find("would remove C:\\PROG\n"), std::string::npos) << dry.output;
+  EXPECT_EQ(testing::TreeDifferences(installed, testing::SnapshotTree(dist.drive_c())), "");
+
+  auto run = Uninstall();
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "restored C:\\CONFIG.SYS from " + (dist.drive_c() / "CONFIG.$$1").string() + "\n"
+            "deleted C:\\PROG\\SUB\\B.TXT\n"
+            "deleted C:\\PROG\\SUB\\A.TXT\n"
+            "removed C:\\PROG\\SUB\n"
+            "removed C:\\PROG\n");
+  EXPECT_EQ(testing::TreeDifferences(before, testing::SnapshotTree(dist.drive_c())), "");
+}
+
+TEST_F(UninstallTest, WhatTheUserChangedStaysAndIsReported) {
+  dist.temp.Write("c/PROG/SUB/A.TXT", "edited by the user");
+  dist.temp.Write("c/CONFIG.SYS", "DEVICE=HIMEM.SYS\r\nFILES=40\r\nBUFFERS=20\r\n");
+  auto run = Uninstall();
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("deleted C:\\PROG\\SUB\\B.TXT"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("kept C:\\PROG\\SUB\\A.TXT: changed since the installation"), std::string::npos);
+  EXPECT_NE(run.output.find("kept C:\\CONFIG.SYS: changed since the installation"), std::string::npos);
+  EXPECT_NE(run.output.find("kept C:\\PROG\\SUB: not empty"), std::string::npos);
+  EXPECT_EQ(dist.temp.Read("c/PROG/SUB/A.TXT"), "edited by the user");
+  EXPECT_EQ(dist.temp.Read("c/CONFIG.SYS"), "DEVICE=HIMEM.SYS\r\nFILES=40\r\nBUFFERS=20\r\n");
+  EXPECT_TRUE(fs::exists(dist.drive_c() / "CONFIG.$$1"));  // the backup is not lost either
+  EXPECT_FALSE(fs::exists(dist.drive_c() / "PROG/SUB/B.TXT"));
+}
+
+TEST_F(UninstallTest, ADamagedLogOrOneReachingOutsideItsDrivesIsRefusedWhole) {
+  std::string good;
+  {
+    std::ifstream in(log);
+    good.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  testing::TreeSnapshot installed = testing::SnapshotTree(dist.drive_c());
+  fs::path outside = dist.temp.path() / "outside.txt";
+  const std::string a_txt = (dist.drive_c() / "PROG/SUB/A.TXT").string();
+  struct Case {
+    const char* what;
+    std::string log;
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const Case cases[] = {
+      {"a line that is no JSON", good + "{\"type\":\"file\",\n"},
+      {"a line cut short", good.substr(0, good.size() / 2)},
+      {"a path outside the drives", replaced(a_txt, outside.string())},
+      {"a path that climbs out", replaced(a_txt, (dist.drive_c() / "../outside.txt").string())},
+      {"a change before the start", good.substr(good.find('\n') + 1)},
+      {"an unknown record", good + "{\"type\":\"surprise\"}\n"},
+      {"an empty log", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    { std::ofstream(log, std::ios::trunc) << c.log; }
+    auto run = Uninstall();
+    EXPECT_EQ(run.exit_code, 65) << run.output;
+    EXPECT_NE(run.output.find("nothing was undone"), std::string::npos) << run.output;
+    EXPECT_EQ(testing::TreeDifferences(installed, testing::SnapshotTree(dist.drive_c())), "");
+  }
+}
+
+}  // namespace
+}  // namespace korvant
