@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev googletest libgtest-dev
           libbenchmark-dev libtomlplusplus-dev libssl-dev libsodium-dev minisign tmux
-          groff-base dpkg-dev file bash-completion locales)
+          groff-base dpkg-dev file bash-completion locales nlohmann-json3-dev ansible-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
