@@ -66,15 +66,17 @@ class LineReader {
     return true;
   }
 
-  // The record's host path, which must lie within a recorded drive.
-  std::optional<fs::path> HostInDrives(const json& record, const char* key = "host") {
+  // The record's host path, which must lie within a recorded drive; `drive` is that drive's.
+  std::optional<fs::path> HostInDrives(const json& record, fs::path& drive, const char* key = "host") {
     std::optional<fs::path> host = HostPathOf(record, key);
     if (!host) {
       Fail(std::string("no ") + key);
       return std::nullopt;
     }
     for (const fs::path& root : drives_) {
-      if (Within(*host, root)) return host;
+      if (!Within(*host, root)) continue;
+      drive = root;
+      return host;
     }
     Fail(host->string() + " lies outside the drives of the log");
     return std::nullopt;
@@ -98,9 +100,11 @@ class LineReader {
   }
 
   bool File(const json& record) {
-    std::optional<fs::path> host = HostInDrives(record);
+    fs::path drive;
+    std::optional<fs::path> host = HostInDrives(record, drive);
     if (!host) return false;
     LoggedChange change = Change(LoggedChange::kFile, *host, Shown(record, *host));
+    change.drive = drive;
     if (!record.contains("replaced") || !record["replaced"].is_boolean()) return Fail("a file without replaced");
     change.replaced = record["replaced"].get<bool>();
     if (!Content(record, change)) return false;
@@ -109,19 +113,24 @@ class LineReader {
   }
 
   bool Directory(const json& record) {
-    std::optional<fs::path> host = HostInDrives(record);
+    fs::path drive;
+    std::optional<fs::path> host = HostInDrives(record, drive);
     if (!host) return false;
     changes.push_back(Change(LoggedChange::kDirectory, *host, Shown(record, *host)));
+    changes.back().drive = drive;
     return true;
   }
 
   bool Config(const json& record) {
-    std::optional<fs::path> host = HostInDrives(record);
+    fs::path drive;
+    std::optional<fs::path> host = HostInDrives(record, drive);
     if (!host) return false;
     LoggedChange change = Change(LoggedChange::kConfig, *host, Shown(record, *host));
+    change.drive = drive;
     if (!Content(record, change)) return false;
     if (record.contains("backup") && !record["backup"].is_null()) {
-      change.backup = HostInDrives(record, "backup_host");
+      fs::path backup_drive;
+      change.backup = HostInDrives(record, backup_drive, "backup_host");
       if (!change.backup) return false;
     }
     changes.push_back(std::move(change));

@@ -16,6 +16,7 @@ namespace korvant {
 struct LoggedChange {
   enum Kind { kFile, kDirectory, kConfig, kProgram } kind = kFile;
   std::filesystem::path host;    // the file or directory (the program's name for kProgram)
+  std::filesystem::path drive;   // the host directory of the drive it lies on
   std::string shown;             // how the change is named to the user (UTF-8)
   bool replaced = false;         // kFile: a file stood there before
   std::optional<int64_t> size;   // kFile, kConfig: as the installation left it

@@ -47,13 +47,18 @@ bool AsLeft(const fs::path& path, const LoggedChange& change) {
   return now && now->first == *change.size && now->second == change.sha256;
 }
 
-// Whether the folder the path lies in is, links followed, where the log says: a link put in
-// the place of a folder since the installation must not lead the uninstall elsewhere.
-bool FolderIsWhereLogged(const fs::path& path) {
+// Whether the folder the path lies in is, links followed, where the log says below its
+// drive: a link put in the place of a folder since the installation must not lead the
+// uninstall elsewhere. (The drive's own directory may be reached through links.)
+bool FolderIsWhereLogged(const LoggedChange& change, const fs::path& path) {
   std::error_code ec;
   fs::path folder = path.parent_path();
   fs::path real = fs::canonical(folder, ec);
-  return !ec && real == folder;
+  if (ec) return false;
+  fs::path real_drive = fs::canonical(change.drive, ec);
+  if (ec) return false;
+  fs::path below = folder.lexically_relative(change.drive);
+  return real == (below == "." ? real_drive : real_drive / below);
 }
 
 class Undo {
@@ -68,7 +73,7 @@ class Undo {
     if (first_replaced) {
       return Left("cannot undo " + last.shown + ": it replaced an earlier file, whose content was not kept");
     }
-    if (!FolderIsWhereLogged(path)) return Left("kept " + last.shown + ": its folder has moved");
+    if (!FolderIsWhereLogged(last, path)) return Left("kept " + last.shown + ": its folder has moved");
     if (!AsLeft(path, last)) return Left("kept " + last.shown + ": changed since the installation");
     if (!dry_run_ && ::unlink(path.c_str()) != 0) return Left("cannot delete " + last.shown);
     Gone(path, (dry_run_ ? "would delete " : "deleted ") + last.shown);
@@ -79,6 +84,7 @@ class Undo {
     fs::file_status status = fs::symlink_status(change.host, ec);
     if (!fs::exists(status)) return;
     if (!fs::is_directory(status)) return Left("kept " + change.shown + ": no longer a directory");
+    if (!FolderIsWhereLogged(change, change.host)) return Left("kept " + change.shown + ": its folder has moved");
     bool empty = fs::is_empty(change.host, ec) || WillBeEmpty(change.host);
     if (ec || !empty) return Left("kept " + change.shown + ": not empty");
     if (!dry_run_ && ::rmdir(change.host.c_str()) != 0) return Left("kept " + change.shown + ": not empty");
@@ -86,7 +92,7 @@ class Undo {
   }
 
   void Config(const LoggedChange& change) {
-    if (!AsLeft(change.host, change) || !FolderIsWhereLogged(change.host)) {
+    if (!AsLeft(change.host, change) || !FolderIsWhereLogged(change, change.host)) {
       return Left("kept " + change.shown + ": changed since the installation");
     }
     if (!change.backup) {
