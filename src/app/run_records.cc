@@ -37,8 +37,8 @@ class RecordsEvents : public InstallEvents {
   void ConfigChanged(const ConfigChange& change) override {
     for (InstallEvents* listener : listeners_) listener->ConfigChanged(change);
   }
-  void ProgramRun(const std::string& program, const std::string& parameters, int error) override {
-    for (InstallEvents* listener : listeners_) listener->ProgramRun(program, parameters, error);
+  void ProgramRun(const ProgramOutcome& program) override {
+    for (InstallEvents* listener : listeners_) listener->ProgramRun(program);
   }
   void BlockDone(const BlockOutcome& block) override {
     for (InstallEvents* listener : listeners_) listener->BlockDone(block);

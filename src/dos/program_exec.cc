@@ -55,7 +55,7 @@ class InterruptsIgnored {
 };
 
 int Spawn(const std::string& program, const std::vector<std::string>& arguments,
-          const std::filesystem::path& work_dir) {
+          const std::filesystem::path& work_dir, int* exit_status) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -85,6 +85,7 @@ int Spawn(const std::string& program, const std::vector<std::string>& arguments,
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (exit_status != nullptr) *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return kDosOk;
 }
 
@@ -123,21 +124,24 @@ int MakeRunnable(const std::filesystem::path& host) {
 
 }  // namespace
 
-int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail) {
+int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail, int* exit_status) {
+  if (exit_status != nullptr) *exit_status = -1;
   if (!dos.GetAttributes(program)) return dos.LastError();
   std::optional<std::filesystem::path> host = dos.HostPath(program);
   std::optional<std::filesystem::path> work_dir = dos.CurrentHostDir();
   if (!host || !work_dir) return dos.LastError();
   if (int error = MakeRunnable(*host); error != kDosOk) return error;
   // A path with a slash is never looked up in PATH.
-  return Spawn(std::filesystem::absolute(*host).string(), TailArguments(tail), *work_dir);
+  return Spawn(std::filesystem::absolute(*host).string(), TailArguments(tail), *work_dir, exit_status);
 }
 
-int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail) {
+int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail,
+                       int* exit_status) {
+  if (exit_status != nullptr) *exit_status = -1;
   if (host_program.empty()) return kDosFileNotFound;
   std::optional<std::filesystem::path> work_dir = dos.CurrentHostDir();
   if (!work_dir) return dos.LastError();
-  return Spawn(host_program, TailArguments(tail), *work_dir);
+  return Spawn(host_program, TailArguments(tail), *work_dir, exit_status);
 }
 
 }  // namespace korvant

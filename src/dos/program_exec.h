@@ -14,11 +14,14 @@ namespace korvant {
 
 // Runs the program at a DOS path in the current directory of the current drive. An installed
 // file carries no exec bit: a host executable (an ELF file or a "#!" script) gets the owner's
-// exec bit; anything else, a DOS program too, fails with error 11.
-int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail);
+// exec bit; anything else, a DOS program too, fails with error 11. Returns the DOS error of
+// starting it (0 once it ran); `exit_status`, when given, gets the program's own status
+// (128 + the signal that ended it), or -1 when it did not run.
+int ExecuteProgram(DosServices& dos, std::string_view program, std::string_view tail, int* exit_status = nullptr);
 
 // Runs a host program named by the environment (a path, or a name looked up in PATH) in the
 // current directory of the current drive.
-int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail);
+int ExecuteHostProgram(DosServices& dos, const std::string& host_program, std::string_view tail,
+                       int* exit_status = nullptr);
 
 }  // namespace korvant

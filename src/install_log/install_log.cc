@@ -183,8 +183,12 @@ void InstallLog::ConfigChanged(const ConfigChange& change) {
   Write(record);
 }
 
-void InstallLog::ProgramRun(const std::string& program, const std::string& parameters, int error) {
-  Write({{"type", "program"}, {"program", DosText(program)}, {"parameters", DosText(parameters)}, {"error", error}});
+void InstallLog::ProgramRun(const ProgramOutcome& program) {
+  Write({{"type", "program"},
+         {"program", DosText(program.program)},
+         {"parameters", DosText(program.parameters)},
+         {"error", program.error},
+         {"exit_status", program.exit_status}});
 }
 
 void InstallLog::BlockDone(const BlockOutcome& block) {

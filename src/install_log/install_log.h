@@ -43,7 +43,7 @@ class InstallLog : public InstallEvents {
   void FileWritten(const std::string& path, WrittenFile kind) override;
   void DirectoryMade(const std::string& path) override;
   void ConfigChanged(const ConfigChange& change) override;
-  void ProgramRun(const std::string& program, const std::string& parameters, int error) override;
+  void ProgramRun(const ProgramOutcome& program) override;
   void BlockDone(const BlockOutcome& block) override;
 
  private:

@@ -23,6 +23,14 @@ struct BlockOutcome {
   std::string why;  // why it was not installed ("condition", "scenario", "not-selected", ...)
 };
 
+// The external program at the end of the installation.
+struct ProgramOutcome {
+  std::string program;
+  std::string parameters;
+  int error = 0;         // the DOS error of starting it; 0 when it ran
+  int exit_status = -1;  // its own status once it ran (128 + a signal), else -1
+};
+
 // A change of the configuration file.
 struct ConfigChange {
   std::string path;
@@ -40,8 +48,8 @@ class InstallEvents {
   virtual void FileWritten(const std::string& /*path*/, WrittenFile /*kind*/) {}
   virtual void DirectoryMade(const std::string& /*path*/) {}
   virtual void ConfigChanged(const ConfigChange& /*change*/) {}
-  // The external program ended (`error` 0) or could not be started (its DOS error).
-  virtual void ProgramRun(const std::string& /*program*/, const std::string& /*parameters*/, int /*error*/) {}
+  // The external program ended, or could not be started.
+  virtual void ProgramRun(const ProgramOutcome& /*program*/) {}
   virtual void BlockDone(const BlockOutcome& /*block*/) {}
 };
 

@@ -54,15 +54,16 @@ void RunExternalProgram(const SystemChange& change, std::string_view command_dir
   // and fails as a path that does not exist when it would leave it.
   bool refused = LeavesTargetDir(std::string_view(text).substr(0, text.find(' ')));
   change.prompts->SuspendScreen();
+  int exit_status = -1;
   int error = refused                ? static_cast<int>(kDosPathNotFound)
-              : call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters)
-                                     : ExecuteProgram(dos, call.program, call.parameters);
+              : call.through_comspec ? ExecuteHostProgram(dos, call.program, call.parameters, &exit_status)
+                                     : ExecuteProgram(dos, call.program, call.parameters, &exit_status);
   change.prompts->ResumeScreen();
 
   // The installer goes on in the directory it was in before the call.
   dos.SelectDrive(drive);
   dos.ChangeDir(dir);
-  change.events->ProgramRun(call.program, call.parameters, error);
+  change.events->ProgramRun({call.program, call.parameters, error, exit_status});
   if (error != 0) {
     throw ProgramExit(error, "chyba cislo " + std::to_string(error) + " pri volani externiho programu");
   }

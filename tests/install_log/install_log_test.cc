@@ -100,7 +100,7 @@ TEST_F(InstallLogTest, StartAndEndFrameTheRunOnce) {
   temp.Write("c/SETUP1.PAK", "1");
   log->Start("1.2.3", {"C:\\SETUP1.PAK"});
   log->ConfigChanged({"C:\\CONFIG.SYS", "C:\\CONFIG.$$1", "FILES=20", "FILES=40"});
-  log->ProgramRun("C:\\APP\\RUN.SH", "-x", 0);
+  log->ProgramRun({"C:\\APP\\RUN.SH", "-x", 0, 3});
   log->End("installed", 0);
   log->End("ended-early", 3);  // the program entry's fallback after a proper end
   std::vector<json> records = Records();
@@ -116,6 +116,8 @@ TEST_F(InstallLogTest, StartAndEndFrameTheRunOnce) {
   EXPECT_EQ(records[1]["line_after"], "FILES=40");
   EXPECT_EQ(records[1]["missing"], true);  // not on the disk: recorded as such, no hash
   EXPECT_EQ(records[2]["type"], "program");
+  EXPECT_EQ(records[2]["error"], 0);
+  EXPECT_EQ(records[2]["exit_status"], 3);
   EXPECT_EQ(records[3]["type"], "end");
   EXPECT_EQ(records[3]["status"], "installed");
   EXPECT_EQ(records[3]["exit_code"], 0);
