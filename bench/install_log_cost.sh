@@ -17,7 +17,7 @@ runs=${3:-5}
   { echo "no korvant or korvant-pack in $build: cmake --build $build --target korvant korvant-pack" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvant-log-cost.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 mkdir -p "$work/files/big" "$work/files/many"
 find /usr/share/doc /usr/share/common-licenses -type f ! -name '*.gz' -print0 2>/dev/null | sort -z |
