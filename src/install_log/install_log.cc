@@ -91,15 +91,15 @@ void InstallLog::AddContent(nlohmann::json& record, const std::string& path) {
     record["missing"] = true;
     return;
   }
-  Sha256Hasher hasher;
-  std::vector<uint8_t> piece(kHashPiece);
+  // One buffer for the whole run: a fresh one per file would be zeroed for every small file.
+  if (piece_.empty()) piece_.resize(kHashPiece);
   int64_t size = 0;
-  for (int32_t count; (count = file.Read(piece.data(), kHashPiece)) > 0;) {
-    hasher.Update({piece.data(), static_cast<std::size_t>(count)});
+  for (int32_t count; (count = file.Read(piece_.data(), kHashPiece)) > 0;) {
+    hasher_.Update({piece_.data(), static_cast<std::size_t>(count)});
     size += count;
   }
   record["size"] = size;
-  record["sha256"] = HexText(hasher.Finish());
+  record["sha256"] = HexText(hasher_.Finish());
   if (std::optional<uint32_t> stamp = file.GetDateTime()) record["time"] = DosTimeText(*stamp);
   if (std::optional<uint8_t> attributes = dos_.GetAttributes(path)) record["attributes"] = *attributes;
 }

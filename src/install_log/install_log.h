@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dos/dos_services.h"
+#include "integrity/sha256.h"
 #include "startup/install_events.h"
 
 namespace korvant {
@@ -60,6 +61,8 @@ class InstallLog : public InstallEvents {
   int fd_;
   DosServices& dos_;
   std::vector<std::string> arguments_;
+  Sha256Hasher hasher_;
+  std::vector<uint8_t> piece_;  // what is hashed, read a piece at a time
   std::map<std::string, bool> existed_;  // DOS path (upper case) -> a file stood there before
   bool ended_ = false;
 };

@@ -2,7 +2,7 @@
 
 namespace korvant {
 
-std::string AnswerName(uint16_t command) {
+std::string AnswerName(Command command) {
   switch (command) {
     case cmOK:
       return "ok";
@@ -15,14 +15,14 @@ std::string AnswerName(uint16_t command) {
     case cmRetry:
       return "retry";
     default:
-      return std::to_string(command);
+      return std::to_string(static_cast<int>(command));
   }
 }
 
-uint16_t LoggingPrompts::MessageBox(const std::string& title, const std::string& text, uint16_t flags) {
+Command LoggingPrompts::MessageBox(const std::string& title, const std::string& text, uint16_t flags) {
   // Named before the box is shown: the screen formats its button texts meanwhile.
   std::optional<MessageId> message = messages_.MessageOf(text);
-  uint16_t answer = shown_.MessageBox(title, text, flags);
+  Command answer = shown_.MessageBox(title, text, flags);
   log_.MessageShown(message ? MessageNumber(*message) : 0, title, text, AnswerName(answer));
   return answer;
 }

@@ -14,21 +14,21 @@ class LoggingPrompts : public UserPrompts {
   LoggingPrompts(UserPrompts& shown, const Messages& messages, InstallLog& log)
       : shown_(shown), messages_(messages), log_(log) {}
 
-  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
+  Command MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
 
   void Beep(int frequency_hz, int duration_ms) override { shown_.Beep(frequency_hz, duration_ms); }
   void ShowWaitNotice(const std::string& text) override { shown_.ShowWaitNotice(text); }
   void HideWaitNotice() override { shown_.HideWaitNotice(); }
   void ShowBanner(const std::string& banner_text) override { shown_.ShowBanner(banner_text); }
   void RemoveBanner() override { shown_.RemoveBanner(); }
-  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
+  TargetDirAnswer AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
     return shown_.AskTargetDir(question, target_dir);
   }
-  uint16_t ShowHelpText(const std::string& title) override { return shown_.ShowHelpText(title); }
+  HelpExitKey ShowHelpText(const std::string& title) override { return shown_.ShowHelpText(title); }
   std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content) override {
     return shown_.OpenOverview(content);
   }
-  uint16_t AskFileName(const std::string& title, std::string& name) override {
+  Command AskFileName(const std::string& title, std::string& name) override {
     return shown_.AskFileName(title, name);
   }
   void SuspendScreen() override { shown_.SuspendScreen(); }
@@ -49,6 +49,6 @@ class LoggingPrompts : public UserPrompts {
 };
 
 // The name of a message box's answer in the log ("ok", "cancel", "yes", "no", "retry").
-std::string AnswerName(uint16_t command);
+std::string AnswerName(Command command);
 
 }  // namespace korvant

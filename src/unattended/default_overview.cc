@@ -6,7 +6,7 @@ namespace korvant {
 
 DefaultOverview::DefaultOverview(const OverviewContent& content) : rows_(content.rows) {}
 
-uint16_t DefaultOverview::Run(OverviewChanges&) {
+Command DefaultOverview::Run(OverviewChanges&) {
   if (confirmed_) return cmCancel;
   confirmed_ = true;
   return cmOK;

@@ -13,7 +13,7 @@ class DefaultOverview : public OverviewDisplay {
  public:
   explicit DefaultOverview(const OverviewContent& content);
 
-  uint16_t Run(OverviewChanges& changes) override;
+  Command Run(OverviewChanges& changes) override;
   bool StepChecked() const override { return false; }
 
   bool HasCheckBox(uint8_t row) const override;

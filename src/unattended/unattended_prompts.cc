@@ -10,7 +10,7 @@ namespace {
 
 // The answer given to a box, and the error it ends the run with, if any.
 struct Answer {
-  uint16_t command = cmOK;
+  Command command = cmOK;
   std::optional<NamedError> error;
 };
 
@@ -45,7 +45,7 @@ Answer AnswerFor(std::optional<MessageId> message, uint16_t flags) {
 
 }  // namespace
 
-uint16_t UnattendedPrompts::MessageBox(const std::string& title, const std::string& text, uint16_t flags) {
+Command UnattendedPrompts::MessageBox(const std::string& title, const std::string& text, uint16_t flags) {
   std::optional<MessageId> message = messages_.MessageOf(text);
   Answer answer = AnswerFor(message, flags);
   lines_.Line(MessageLine(message, title, text));
@@ -57,15 +57,17 @@ uint16_t UnattendedPrompts::MessageBox(const std::string& title, const std::stri
   return answer.command;
 }
 
-uint8_t UnattendedPrompts::AskTargetDir(const TargetDirQuestion&, std::string&) { return kTargetDirOK; }
+TargetDirAnswer UnattendedPrompts::AskTargetDir(const TargetDirQuestion&, std::string&) {
+  return TargetDirAnswer::kOK;
+}
 
-uint16_t UnattendedPrompts::ShowHelpText(const std::string&) { return kHelpClosedByF3; }
+HelpExitKey UnattendedPrompts::ShowHelpText(const std::string&) { return kHelpClosedByF3; }
 
 std::unique_ptr<OverviewDisplay> UnattendedPrompts::OpenOverview(const OverviewContent& content) {
   return std::make_unique<DefaultOverview>(content);
 }
 
-uint16_t UnattendedPrompts::AskFileName(const std::string&, std::string&) { return cmOK; }
+Command UnattendedPrompts::AskFileName(const std::string&, std::string&) { return cmOK; }
 
 std::unique_ptr<UnpackDisplay> UnattendedPrompts::OpenUnpackDisplay(const std::string& block_title,
                                                                    const std::string& target_dir, uint8_t) {

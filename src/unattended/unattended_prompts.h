@@ -23,20 +23,20 @@ class UnattendedPrompts : public UserPrompts {
   // Confirmations and "go on anyway" questions go on (OK, Yes); a box that offers only "try
   // again" and "give up" gives up with its named error; a box about too little space is
   // answered with OK and names its error, since the run ends after it by itself.
-  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
+  Command MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
   void Beep(int, int) override {}
   void ShowWaitNotice(const std::string&) override {}
   void HideWaitNotice() override {}
   void ShowBanner(const std::string&) override {}
   void RemoveBanner() override {}
   // The directory the block header (or the catalogue) gives.
-  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
+  TargetDirAnswer AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
   // The information before a block is read and passed (F3).
-  uint16_t ShowHelpText(const std::string& title) override;
+  HelpExitKey ShowHelpText(const std::string& title) override;
   // The overview confirmed as the catalogue checks its entries.
   std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content) override;
   // The name offered is kept.
-  uint16_t AskFileName(const std::string& title, std::string& name) override;
+  Command AskFileName(const std::string& title, std::string& name) override;
   void SuspendScreen() override {}
   void ResumeScreen() override {}
   // One line per block on standard error, and a live percentage on a terminal.

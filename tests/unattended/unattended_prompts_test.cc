@@ -46,7 +46,7 @@ class UnattendedPromptsTest : public ::testing::Test {
     return drives;
   }
   // Shows message `id` (with `argument`) in a box with `flags`, as the installer's code does.
-  uint16_t Show(MessageId id, uint16_t flags, std::string_view argument = "") {
+  Command Show(MessageId id, uint16_t flags, std::string_view argument = "") {
     return prompts.MessageBox(messages.Text(MessageId::kErrorTitle), messages.Text(id, argument), flags);
   }
 
@@ -62,7 +62,7 @@ TEST_F(UnattendedPromptsTest, EveryBoxGetsItsAnswerAndOnlyUnanswerableOnesAnErro
   struct Case {
     MessageId message;
     uint16_t flags;
-    uint16_t answer;
+    Command answer;
     std::optional<NamedError> error;
   };
   const Case cases[] = {
@@ -125,7 +125,7 @@ TEST(MessageLineTest, LayoutAndControlBytesNeverReachTheLine) {
 
 TEST_F(UnattendedPromptsTest, QuestionsOfTheRunKeepWhatTheyOffer) {
   std::string dir = "C:\\KORVDEMO";
-  EXPECT_EQ(prompts.AskTargetDir({}, dir), kTargetDirOK);
+  EXPECT_EQ(prompts.AskTargetDir({}, dir), TargetDirAnswer::kOK);
   EXPECT_EQ(dir, "C:\\KORVDEMO");
   std::string name = "START.BAT";
   EXPECT_EQ(prompts.AskFileName("title", name), cmOK);
