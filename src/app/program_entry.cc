@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/startup_sequence.h"
+#include "app/trusted_key.h"
 #include "dos/dos_services.h"
 #include "dos/program_location.h"
 #include "dos/fatal_error.h"
@@ -82,6 +83,9 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     if (!drives.AddMapping(mapping)) return UsageError("--drive must look like X=DIR, not " + mapping);
   }
 
+  TrustedKeyChoice trusted = LoadTrustedKey(split.options.trusted_key, EnvValue("KORVANT_TRUSTED_KEY"));
+  if (!trusted.error.empty()) return UsageError(trusted.error);
+
   auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
   if (!program) return UsageError("cannot find the program file itself");
   std::string problem;
@@ -94,7 +98,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   int exit_code = 0;
   try {
     exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
-      return RunStartupSequence(dos, screen, *program_path, installer_args);
+      return RunStartupSequence(dos, screen, *program_path, installer_args, trusted.key);
     });
   } catch (const FatalError& error) {
     std::fprintf(stderr, "%s\n", error.Report().c_str());

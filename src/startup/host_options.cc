@@ -29,6 +29,7 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
     if (name == "final-dir-file") target = &options.final_dir_file;
     if (name == "input-script") target = &options.input_script;
     if (name == "dump-screen") target = &options.dump_screen;
+    if (name == "trusted-key") target = &options.trusted_key;
     if (target == nullptr && name != "drive") {
       result.error = "unknown option --" + name;
       return result;
@@ -51,7 +52,8 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   // The synopsis is the manual page's, word for word.
-  return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [/SCE:SCENARIO] [/F] [PACKAGE]\n"
+  return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [--trusted-key=FILE]\n"
+         "               [/SCE:SCENARIO] [/F] [PACKAGE]\n"
          "       korvant --help | --version\n"
          "\n"
          "Installs the product packed in PACKAGE (by default the program's own name\n"
@@ -61,6 +63,8 @@ std::string UsageText() {
          "                         also KORVANT_DRIVES=\"C=/a;D=/b\"). C: is the current\n"
          "                         directory and A: the program's directory by default.\n"
          "  --final-dir-file=FILE  write the final current directory into FILE at exit\n"
+         "  --trusted-key=FILE     install only a package whose checksum file is signed\n"
+         "                         by this minisign public key (also KORVANT_TRUSTED_KEY)\n"
          "  --input-script=FILE    run on a headless screen, driven by a screen script\n"
          "  --dump-screen=FILE     write the last screen into FILE as text\n"
          "  --help, --version      print this help or the version and exit\n"

@@ -14,6 +14,7 @@ struct HostOptions {
   std::string final_dir_file;            // --final-dir-file=FILE
   std::string input_script;              // --input-script=FILE
   std::string dump_screen;               // --dump-screen=FILE
+  std::string trusted_key;               // --trusted-key=FILE, a minisign public key
   bool help = false;                     // --help
   bool version = false;                  // --version
 };
