@@ -79,9 +79,12 @@ struct CheckedDist {
     return static_cast<std::size_t>(position.offset);
   }
 
-  // Runs the installer on the headless screen with `script`.
-  CommandResult Install(const std::string& script, const std::vector<std::string>& args = kByScenario) const {
-    return RunCommand("timeout 60 sh -c " + testing::ShellQuote(dist.ScriptedCommand(script, args)));
+  // Runs the installer on the headless screen with `script`, in an environment with `env`
+  // ("NAME=VALUE") when given.
+  CommandResult Install(const std::string& script, const std::vector<std::string>& args = kByScenario,
+                        const std::string& env = "") const {
+    return RunCommand((env.empty() ? "" : "env " + testing::ShellQuote(env) + " ") + "timeout 60 sh -c " +
+                      testing::ShellQuote(dist.ScriptedCommand(script, args)));
   }
 
   // Every file below drive C:, relative to it.
@@ -297,6 +300,15 @@ TEST(CheckedInstallTest, TrustedKeyAdmitsOnlyItsOwnSignature) {
   CommandResult run = sound.Install(kInstallsAll, sound.trusting);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(sound.Written(), kAllFiles);
+
+  // The key from the environment demands the signature as well.
+  SignedDist unsigned_package(GenerateSigningKey());
+  fs::remove(unsigned_package.File("SETUP.SHA256.minisig"));
+  std::string key_file = unsigned_package.trusting.front().substr(std::string("--trusted-key=").size());
+  run = unsigned_package.Install(ConfirmMessage({"Nenalezen soubor", signature}, false), kByScenario,
+                                 "KORVANT_TRUSTED_KEY=" + key_file);
+  EXPECT_EQ(run.exit_code, 2) << run.output;
+  EXPECT_TRUE(unsigned_package.Written().empty());
 }
 
 // Without a key a signature is read for its form only: any key's signature passes, a
