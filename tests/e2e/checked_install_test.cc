@@ -51,12 +51,13 @@ struct CheckedDist {
 
   explicit CheckedDist(const std::optional<SigningKey>& key = std::nullopt) {
     fs::path catalogue = dist.temp.Write("src/KORVANT.MSG", kCatalogue);
+    fs::path extra = dist.temp.Write("src/EXTRA.TXT", "copied as it is");
     PackageModel model = testing::ThreeVolumePackage("C:\\T\\", "SETUP1.PAK");
-    model.extra_files = {catalogue};
+    model.extra_files = {catalogue, extra};
+    model.blocks[1].additional_files = {"EXTRA.TXT"};  // copied before block B's files
     package = testing::WriteTestPackage(model, dist.dist());
     std::vector<fs::path> written = package.volumes;
-    written.push_back(File("SETUP1.CTX"));
-    written.push_back(File("KORVANT.MSG"));
+    for (const char* name : {"SETUP1.CTX", "KORVANT.MSG", "EXTRA.TXT"}) written.push_back(File(name));
     std::string error;
     EXPECT_TRUE(WriteIntegrityFiles("SETUP1.PAK", dist.dist(), key, kSigned, written, error)) << error;
     dist.Write("ALL.SCE", kAllBlocks);
@@ -107,7 +108,7 @@ std::string ConfirmMessage(const std::vector<std::string>& lines, bool after_sta
 
 const char* const kInstallsAll = "expect Instalace podle scenáře\nkey Enter\nexpect Instalace byla dokončena\nkey Enter\n";
 
-const std::set<std::string> kAllFiles = {"T/A/A.TXT", "T/B/B.TXT", "T/C/C.TXT"};
+const std::set<std::string> kAllFiles = {"T/A/A.TXT", "T/B/EXTRA.TXT", "T/B/B.TXT", "T/C/C.TXT"};
 
 void ExpectFatal(const CommandResult& run, int code, const std::string& line) {
   EXPECT_EQ(run.exit_code, code) << run.output;
@@ -122,8 +123,8 @@ TEST(CheckedInstallTest, SoundPackageInstallsWithItsChecksums) {
   EXPECT_EQ(sound.Written(), kAllFiles);
 }
 
-// One changed byte inside the compressed item of each volume, in the block catalogue and in
-// the message catalogue: the message names the file, and the run ends with run-time error
+// One changed byte inside the compressed item of each volume, in the block catalogue, in the
+// message catalogue and in an additional file: the message names the file, and the run ends with run-time error
 // 100 before anything of it is used. Volumes before the damaged one are installed as ever.
 // A damaged message catalogue cannot reword the message: it is shown in its built-in text.
 TEST(CheckedInstallTest, ChangedByteEndsTheInstallationNamingTheFile) {
@@ -138,7 +139,9 @@ TEST(CheckedInstallTest, ChangedByteEndsTheInstallationNamingTheFile) {
   const Case cases[] = {
       {"SETUP1.PAK", 0, {"Vadny soubor A:\\SETUP1.PAK"}, false, kByScenario, {}},
       {"SETUP2.PAK", 1, {"Vadny soubor A:\\SETUP2.PAK"}, true, kByScenario, {"T/A/A.TXT"}},
-      {"SETUP3.PAK", 2, {"Vadny soubor A:\\SETUP3.PAK"}, true, kByScenario, {"T/A/A.TXT", "T/B/B.TXT"}},
+      {"SETUP3.PAK", 2, {"Vadny soubor A:\\SETUP3.PAK"}, true, kByScenario, {"T/A/A.TXT", "T/B/EXTRA.TXT", "T/B/B.TXT"}},
+      // An additional file is installed as it is.
+      {"EXTRA.TXT", -1, {"Vadny soubor A:\\EXTRA.TXT"}, true, kByScenario, {"T/A/A.TXT"}},
       // Only the overview reads the block catalogue: no scenario.
       {"SETUP1.CTX", -1, {"Vadny soubor A:\\SETUP1.CTX"}, false, {}, {}},
       {"KORVANT.MSG", -1, {"A:\\KORVANT.MSG", "je poškozený nebo změněný", "KONEC instalace"}, false, kByScenario, {}},
@@ -208,10 +211,10 @@ TEST(CheckedInstallTest, BrokenChecksumFileIsRefusedAsAWhole) {
   };
   const std::string digest(64, '0');
   const Case cases[] = {
-      {"junk line", "junk\n", "unusable checksum file (line 6: no SHA-256 checksum of 64 hex digits)"},
-      {"a name with ..", digest + "  ../SETUP1.PAK\n", "unusable checksum file (line 6: a name that is not a file in this directory)"},
-      {"a name with a slash", digest + "  sub/SETUP1.PAK\n", "unusable checksum file (line 6: a name that is not a file in this directory)"},
-      {"a file named twice", digest + "  SETUP1.PAK\n", "unusable checksum file (line 6: a file named a second time)"},
+      {"junk line", "junk\n", "unusable checksum file (line 7: no SHA-256 checksum of 64 hex digits)"},
+      {"a name with ..", digest + "  ../SETUP1.PAK\n", "unusable checksum file (line 7: a name that is not a file in this directory)"},
+      {"a name with a slash", digest + "  sub/SETUP1.PAK\n", "unusable checksum file (line 7: a name that is not a file in this directory)"},
+      {"a file named twice", digest + "  SETUP1.PAK\n", "unusable checksum file (line 7: a file named a second time)"},
       {"a line of 10 MB", std::string(10 << 20, 'a') + "\n", "checksum file is larger than 1048576 bytes"},
   };
   for (const Case& c : cases) {
