@@ -115,10 +115,12 @@ install() {
 
 if [ "$callgrind" = 1 ]; then
   for dist in plain checked; do
-    install "$dist" valgrind --tool=callgrind --callgrind-out-file="$work/$dist.out" --trace-children=yes
-    printf '%-8s %s instructions\n' "$dist" \
-      "$(grep -h '^summary:' "$work/$dist".out* | awk '{ s += $2 } END { printf "%d", s }')"
+    install "$dist" valgrind -q --tool=callgrind --callgrind-out-file="$work/$dist.out" --trace-children=yes
+    grep -h '^summary:' "$work/$dist".out* | awk '{ s += $2 } END { printf "%.0f\n", s }' >"$work/$dist.count"
+    printf '%-8s %15s instructions\n' "$dist" "$(cat "$work/$dist.count")"
   done
+  awk -v p="$(cat "$work/plain.count")" -v c="$(cat "$work/checked.count")" \
+    'BEGIN { printf "with the checksums: %+.1f %% instructions\n", (c / p - 1) * 100 }'
   exit 0
 fi
 
