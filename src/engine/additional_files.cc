@@ -30,7 +30,7 @@ bool SameFile(DosServices& dos, const std::string& a, const std::string& b) {
 
 }  // namespace
 
-uint16_t BlockUnpacker::CopyAdditional() {
+Command BlockUnpacker::CopyAdditional() {
   // A copy, because the list belongs to the block header.
   StringList entries = *parts_.block.additional_files;
   for (const NameItem& entry : entries) CopyOneAdditional(entry.str());

@@ -20,14 +20,14 @@ BlockUnpacker::BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display)
 // The writer carries out what it was handed before it goes (after a run-time error, say).
 BlockUnpacker::~BlockUnpacker() = default;
 
-uint16_t BlockUnpacker::FirstCommand() const {
+Command BlockUnpacker::FirstCommand() const {
   return parts_.block.additional_files ? cmCopyAdditional : cmNextCommand;
 }
 
-uint16_t BlockUnpacker::Carry(uint16_t command) {
+Command BlockUnpacker::Carry(Command command) {
   if (writer_.failed() && !CatchUp()) return cmAbortBlock;
   try {
-    uint16_t next = CarryStep(command);
+    Command next = CarryStep(command);
     ReportFinishedFiles();
     return next;
   } catch (...) {
@@ -38,7 +38,7 @@ uint16_t BlockUnpacker::Carry(uint16_t command) {
   }
 }
 
-uint16_t BlockUnpacker::CarryStep(uint16_t command) {
+Command BlockUnpacker::CarryStep(Command command) {
   switch (command) {
     case cmCopyAdditional:
       return CopyAdditional();
@@ -51,15 +51,15 @@ uint16_t BlockUnpacker::CarryStep(uint16_t command) {
     case cmFileTrailer:
       return FileTrailer();
     default:
-      return 0;
+      return command;  // an ending, which has no step
   }
 }
 
-uint16_t BlockUnpacker::RunToEnd() {
+Command BlockUnpacker::RunToEnd() {
   // Cancelled before the first step: stopped like the abort, with nothing of the block
   // written, or the run would read the untouched stream as the next header.
   if (display_ != nullptr && !display_->Begin()) return cmAbortBlock;
-  uint16_t command = FirstCommand();
+  Command command = FirstCommand();
   while (command != cmBlockEnd && command != cmAbortBlock) command = Carry(command);
   return command;
 }
@@ -85,7 +85,7 @@ bool BlockUnpacker::CatchUpNearVolumeEnd(int64_t bytes) {
   return RemainingInVolume(parts_.reader.source) > bytes || CatchUp();
 }
 
-uint16_t BlockUnpacker::EndBlock(uint16_t ending) {
+Command BlockUnpacker::EndBlock(Command ending) {
   if (!CatchUp()) return cmAbortBlock;
   return ending;
 }
@@ -96,7 +96,7 @@ void BlockUnpacker::ReportFinishedFiles() {
   for (const std::string& name : finished) display_->FileWritten(name);
 }
 
-uint16_t BlockUnpacker::NextCommand() {
+Command BlockUnpacker::NextCommand() {
   BlockCommand command = ReadBlockCommand(parts_.reader.source);
   switch (command.kind) {
     case BlockCommandKind::kPackageEnd:

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/output_writer.h"
-#include "engine/unpack_commands.h"
 #include "startup/unpack_display.h"
+#include "views/commands.h"  // the steps: cmNextCommand ... cmBlockEnd
 #include "engine/unpack_parts.h"
 #include "package/command_stream.h"
 #include "text/counted_string.h"
@@ -41,22 +41,22 @@ class BlockUnpacker {
   BlockUnpacker& operator=(const BlockUnpacker&) = delete;
 
   // The first command: the additional files when the block has some, else the stream.
-  uint16_t FirstCommand() const;
-  // Carries out the step of `command` and returns the next command; 0 for a command that
-  // is no step (cmBlockEnd and cmAbortBlock end the sequence).
-  uint16_t Carry(uint16_t command);
+  Command FirstCommand() const;
+  // Carries out the step of `command` and returns the next command; an ending (cmBlockEnd,
+  // cmAbortBlock) has no step and comes back as it is.
+  Command Carry(Command command);
   // Begins the display, then carries out all steps from the first: cmBlockEnd, or
   // cmAbortBlock when the user stopped the installation (also by cancelling the display
   // before the first step), a volume was refused, a file could not be made or the stream
   // is damaged.
-  uint16_t RunToEnd();
+  Command RunToEnd();
 
   // The steps one by one.
-  uint16_t NextCommand();
-  uint16_t CopyAdditional();
-  uint16_t OpenFile();
-  uint16_t FileData();
-  uint16_t FileTrailer();
+  Command NextCommand();
+  Command CopyAdditional();
+  Command OpenFile();
+  Command FileData();
+  Command FileTrailer();
 
   const BlockHeader& block() const { return parts_.block; }
   const std::string& subdir() const { return subdir_.str(); }
@@ -65,7 +65,7 @@ class BlockUnpacker {
  private:
   class FileHooks;
 
-  uint16_t CarryStep(uint16_t command);
+  Command CarryStep(Command command);
   // Waits until the writer has done what was handed over and tells the display of the files
   // finished. A failure of the writer is reported now: a file that could not be made ends
   // the block with its message (false), a failed write is the run-time error.
@@ -73,12 +73,12 @@ class BlockUnpacker {
   // CatchUp before a read of `bytes` from the package that may reach the end of the volume.
   bool CatchUpNearVolumeEnd(int64_t bytes);
   // The block ends with `ending` once the writer has caught up.
-  uint16_t EndBlock(uint16_t ending);
+  Command EndBlock(Command ending);
   void ReportFinishedFiles();
 
   void EnterSubdir(const std::string& name);
   void ShowOpenedFile();
-  uint16_t CannotCreate(const std::string& path);
+  Command CannotCreate(const std::string& path);
   // Takes decoded bytes into the output file and shows how far it is.
   void WriteOutput(const uint8_t* data, std::size_t count);
   // Hands what waits in pending_output_ to the writer.

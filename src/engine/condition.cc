@@ -48,14 +48,16 @@ bool EvalCondition(std::string_view expression, EntryList list, std::size_t limi
   }
 }
 
-uint8_t BlockApplies(uint8_t previous_state, uint8_t flags, uint8_t flags2,
-                     std::string_view condition, EntryList list, std::size_t limit,
-                     uint8_t platform_kind) {
+ConditionResult BlockApplies(BlockState previous_state, uint8_t flags, uint8_t flags2,
+                             std::string_view condition, EntryList list, std::size_t limit,
+                             uint8_t platform_kind) {
   // A continuation block shares the fate of a skipped predecessor unless it is independent.
-  if (previous_state == 1 && (flags & kContinuation) && !(flags & kNoSkipButton)) return 1;
-  if (WrongPlatform(flags2, platform_kind)) return 1;
-  if (!condition.empty() && !EvalCondition(condition, list, limit)) return 1;
-  return 0;
+  if (previous_state == BlockState::kSkip && (flags & kContinuation) && !(flags & kNoSkipButton)) {
+    return ConditionResult::kDoesNotApply;
+  }
+  if (WrongPlatform(flags2, platform_kind)) return ConditionResult::kDoesNotApply;
+  if (!condition.empty() && !EvalCondition(condition, list, limit)) return ConditionResult::kDoesNotApply;
+  return ConditionResult::kApplies;
 }
 
 bool BlockVisible(uint8_t flags, uint8_t flags2, uint8_t platform_kind) {

@@ -16,15 +16,26 @@
 
 namespace korvant {
 
+// BlockState: what became of a block; the next block reads it as the state of the block
+// before.
+enum class BlockState : uint8_t {
+  kInstall,
+  kSkip,
+  kStopped,  // the user stopped the installation
+  kNoSpace,  // the target drive has no room for the block
+};
+
+// Whether a block applies, as its flags and condition decide before the user is asked.
+enum class ConditionResult : uint8_t { kApplies, kDoesNotApply };
+
 // Evaluates the expression (cut to 255 bytes, letter case ignored) over the first `limit`
 // entries of the list; the right side of AND and OR is looked at only when it can change
 // the result.
 bool EvalCondition(std::string_view expression, EntryList list, std::size_t limit);
 
-// 0 when the block applies, 1 when it does not. `previous_state` is the BlockState of the
-// block before (1 = skipped); `flags` and `flags2` are the block's BlockFlags and
-// BlockFlags2; `platform_kind` is PlatformKind.
-uint8_t BlockApplies(uint8_t previous_state, uint8_t flags, uint8_t flags2,
+// `previous_state` is the state of the block before; `flags` and `flags2` are the block's
+// BlockFlags and BlockFlags2; `platform_kind` is PlatformKind.
+ConditionResult BlockApplies(BlockState previous_state, uint8_t flags, uint8_t flags2,
                      std::string_view condition, EntryList list, std::size_t limit,
                      uint8_t platform_kind);
 

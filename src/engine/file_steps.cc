@@ -57,13 +57,13 @@ class BlockUnpacker::FileHooks : public DecodeHooks {
   PackageItemSource& source_;
 };
 
-uint16_t BlockUnpacker::CannotCreate(const std::string& path) {
+Command BlockUnpacker::CannotCreate(const std::string& path) {
   const Messages& messages = parts_.change.messages;
   parts_.change.prompts->MessageBox(messages.Text(MessageId::kErrorTitle), messages.Text(MessageId::kCannotOpenFile, path), mbOK);
   return cmAbortBlock;
 }
 
-uint16_t BlockUnpacker::OpenFile() {
+Command BlockUnpacker::OpenFile() {
   std::string relative_name = RelativeFileName(subdir_, record_.name);
   out_path_ = CutTo(parts_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
   selected_ = true;
@@ -90,7 +90,7 @@ void BlockUnpacker::ShowOpenedFile() {
   ShowFileLine(FileLineText(subdir_.str() + "\\" + record_.name.str() + "(0%)"));
 }
 
-uint16_t BlockUnpacker::FileData() {
+Command BlockUnpacker::FileData() {
   PackageSource& state = parts_.reader.source;
   delivered_ = 0;
   int32_t compressed_length = ReadPackageLong(state);
@@ -167,7 +167,7 @@ bool BlockUnpacker::ConfirmAbort() {
     // Asked with the file as far as it was decoded; a failure of the writer goes first.
     FlushOutput();
     if (writer_.Drain().kind != OutputWriter::Failure::kNone) return false;
-    uint16_t answer = prompts.MessageBox(messages.Text(MessageId::kConfirmationTitle), messages.Text(MessageId::kReallyCancelQuestion), mbYes | mbNo);
+    Command answer = prompts.MessageBox(messages.Text(MessageId::kConfirmationTitle), messages.Text(MessageId::kReallyCancelQuestion), mbYes | mbNo);
     if (answer == cmYes) {
       prompts.MessageBox(messages.Text(MessageId::kErrorTitle), messages.Text(MessageId::kInstallationCancelled), mbOK);
       return true;
@@ -177,7 +177,7 @@ bool BlockUnpacker::ConfirmAbort() {
   return false;
 }
 
-uint16_t BlockUnpacker::FileTrailer() {
+Command BlockUnpacker::FileTrailer() {
   if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
   PatchResult result = ReadPatchRecord(parts_.reader, record_.length, patch);

@@ -23,14 +23,21 @@ namespace {
 
 constexpr uint16_t kPackageMissingFlags = mbOK | mbHelp;
 
-// BlockState: what became of the current block; the next block reads it as the state of
-// the block before.
-enum BlockState : uint8_t {
-  kBlockInstall = 0,
-  kBlockSkip = 1,
-  kBlockStopped = 2,  // the user stopped the installation
-  kBlockNoSpace = 3,
-};
+BlockState StateAfter(TargetDirAnswer answer) {
+  switch (answer) {
+    case TargetDirAnswer::kOK:
+      return BlockState::kInstall;
+    case TargetDirAnswer::kSkip:
+      return BlockState::kSkip;
+    case TargetDirAnswer::kStop:
+      break;
+  }
+  return BlockState::kStopped;
+}
+
+BlockState StateAfter(ConditionResult condition) {
+  return condition == ConditionResult::kApplies ? BlockState::kInstall : BlockState::kSkip;
+}
 
 // How one pass over a block ends.
 enum class PassEnd {
@@ -105,13 +112,13 @@ class InstallationRun {
   BlockHeader block_;  // the current block state
 
   // The run's values.
-  uint8_t block_state_ = kBlockInstall;
+  BlockState block_state_ = BlockState::kInstall;
   bool any_installed_ = false;
   bool first_unpack_ = true;
 
   // The current block's values, reset by every pass.
-  uint8_t cond_result_ = 0;
-  uint8_t dir_result_ = kDirGoOn;
+  ConditionResult cond_result_ = ConditionResult::kApplies;
+  DirResult dir_result_ = kDirGoOn;
   bool aborted_ = false;
   bool upgrade_skip_ = false;
 
@@ -168,7 +175,7 @@ RunEnding InstallationRun::Run() {
   if (catalogue_mode_ && !ShowOverview(change_, startup_, package_, run_)) return RunEnding::kStay;
   first_unpack_ = true;
   catalogue_index_ = 0;
-  block_state_ = kBlockInstall;
+  block_state_ = BlockState::kInstall;
   run_.block_log.emplace();
   run_.block_log->reserve(3);
   while (true) {
@@ -190,7 +197,7 @@ PassEnd InstallationRun::PassOverBlock() {
   if (CatalogueMode()) {
     switch (LocateBlock()) {
       case CatalogueBlock::kNotSelected:
-        block_state_ = kBlockSkip;
+        block_state_ = BlockState::kSkip;
         return PassEnd::kRecord;
       case CatalogueBlock::kUnreachable:
         aborted_ = true;
@@ -212,21 +219,21 @@ PassEnd InstallationRun::PassOverBlock() {
                               block_.block_condition, log, log.size(),
                               startup_.platform_kind);
   if (HelpPromptStops()) {
-    block_state_ = kBlockStopped;
+    block_state_ = BlockState::kStopped;
     return PassEnd::kRecord;
   }
   do {
     Decide();
-    if (block_state_ == kBlockInstall && DirectoryAccepted()) {
+    if (block_state_ == BlockState::kInstall && DirectoryAccepted()) {
       PassEnd end = CarryOut();
       if (end != PassEnd::kRecord) return end;
     }
-    if (block_state_ == kBlockSkip) {
+    if (block_state_ == BlockState::kSkip) {
       PassEnd end = AfterSkippedBlock();
       if (end != PassEnd::kRecord) return end;
     }
   } while (dir_result_ == kDirEnterAgain);
-  if (block_state_ == kBlockInstall && dir_result_ == kDirGoOn) any_installed_ = true;
+  if (block_state_ == BlockState::kInstall && dir_result_ == kDirGoOn) any_installed_ = true;
   return PassEnd::kRecord;
 }
 
@@ -242,7 +249,7 @@ CatalogueBlock InstallationRun::LocateBlock() {
 // wants it: Esc there stops the installation.
 bool InstallationRun::HelpPromptStops() {
   bool wanted = run_.step_mode && !ScenarioMode() && !startup_.help_text.empty() &&
-                (package_.help_options & 0x02) != 0 && cond_result_ == 0 &&
+                (package_.help_options & 0x02) != 0 && cond_result_ == ConditionResult::kApplies &&
                 !IsAlwaysWithPredecessor(block_.block_flags);
   return wanted &&
          prompts_.ShowHelpText(messages_.Text(MessageId::kHelpGoOnOrQuitStatus)) == kHelpClosedByEsc;
@@ -253,10 +260,10 @@ void InstallationRun::Decide() {
   if (ScenarioMode()) {
     TakeScenarioEntry();
   } else if (CatalogueMode() && !run_.step_mode) {
-    block_state_ = kBlockInstall;
+    block_state_ = BlockState::kInstall;
   } else {
-    block_state_ = cond_result_;
-    if (block_state_ == kBlockInstall && (block_.block_flags & kBlockContinuation) == 0) {
+    block_state_ = StateAfter(cond_result_);
+    if (block_state_ == BlockState::kInstall && (block_.block_flags & kBlockContinuation) == 0) {
       AskForDirectory();
     }
   }
@@ -264,9 +271,9 @@ void InstallationRun::Decide() {
   if ((block_.block_flags & (kBlockDirFixed | kBlockContinuation)) == 0 && !block_.target_dir.empty()) {
     run_.default_drive = block_.target_dir.str()[0];
   }
-  if (block_state_ == kBlockInstall && !CheckDiskSpace(change_, startup_.arguments, block_.required_space,
+  if (block_state_ == BlockState::kInstall && !CheckDiskSpace(change_, startup_.arguments, block_.required_space,
                                                        block_.target_dir.str(), MessageId::kBlockNoSpace)) {
-    block_state_ = kBlockNoSpace;
+    block_state_ = BlockState::kNoSpace;
   }
 }
 
@@ -277,11 +284,11 @@ void InstallationRun::TakeScenarioEntry() {
   ScenarioIndex& index = *startup_.scenario_index;
   std::optional<std::size_t> found = FindEntry(block_.block_name, index, index.size());
   if (!found || !index[*found].items) {
-    block_state_ = kBlockSkip;
+    block_state_ = BlockState::kSkip;
     return;
   }
   block_.file_selection = index[*found].items;
-  block_state_ = kBlockInstall;
+  block_state_ = BlockState::kInstall;
   block_.target_dir = index[*found].dir.str();
 }
 
@@ -289,7 +296,7 @@ void InstallationRun::AskForDirectory() {
   TargetDirQuestion question{block_.block_title.str(), block_.block_flags, block_.block_flags2,
                              block_.banner_text, block_.dir_prompt_text};
   std::string directory = block_.target_dir.str();
-  block_state_ = prompts_.AskTargetDir(question, directory);
+  block_state_ = StateAfter(prompts_.AskTargetDir(question, directory));
   block_.target_dir = directory;
 }
 
@@ -312,7 +319,7 @@ PassEnd InstallationRun::CarryOut() {
   if (!CheckUpgradeConditions(change_, block_, false)) {
     aborted_ = true;
   } else if (!CheckUpgradeConditions(change_, block_, true)) {
-    block_state_ = kBlockSkip;
+    block_state_ = BlockState::kSkip;
     upgrade_skip_ = true;
     return PassEnd::kRecord;
   }
@@ -346,7 +353,7 @@ PassEnd InstallationRun::CarryOut() {
 
 // The skip notice (not for a block skipped silently), and the walk over the block's data.
 PassEnd InstallationRun::AfterSkippedBlock() {
-  if (!messages_.SwitchedOff(MessageId::kBlockSkipped) && !ScenarioMode() && cond_result_ == 0 &&
+  if (!messages_.SwitchedOff(MessageId::kBlockSkipped) && !ScenarioMode() && cond_result_ == ConditionResult::kApplies &&
       !upgrade_skip_) {
     Notice(MessageId::kNoticeTitle, messages_.Text(MessageId::kBlockSkipped));
   }
@@ -356,15 +363,15 @@ PassEnd InstallationRun::AfterSkippedBlock() {
 }
 
 void InstallationRun::Record() {
-  bool installed = block_state_ == kBlockInstall && dir_result_ == kDirGoOn;
+  bool installed = block_state_ == BlockState::kInstall && dir_result_ == kDirGoOn;
   RecordBlock(*run_.block_log, block_.block_name, block_.target_dir, installed);
   if (installed && !WriteGeneratedFile(change_, block_, LogSoFar(), run_.last_generated_name)) aborted_ = true;
   if (CatalogueMode()) ++catalogue_index_;
 }
 
 bool InstallationRun::NextPass() const {
-  return run_.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
-         block_state_ != kBlockNoSpace && dir_result_ != kDirEnd &&
+  return run_.more_blocks && !aborted_ && block_state_ != BlockState::kStopped &&
+         block_state_ != BlockState::kNoSpace && dir_result_ != kDirEnd &&
          (!CatalogueMode() || catalogue_index_ < startup_.block_catalogue->entries.size());
 }
 
@@ -383,8 +390,8 @@ void InstallationRun::End() {
 // Every block dealt with, at least one installed, nothing stopped. A block without room
 // stops the installation too, even though it never read on.
 bool InstallationRun::Complete() const {
-  return !run_.more_blocks && !aborted_ && block_state_ != kBlockStopped &&
-         block_state_ != kBlockNoSpace && any_installed_ && dir_result_ != kDirEnd;
+  return !run_.more_blocks && !aborted_ && block_state_ != BlockState::kStopped &&
+         block_state_ != BlockState::kNoSpace && any_installed_ && dir_result_ != kDirEnd;
 }
 
 void InstallationRun::FinalSteps() {
@@ -397,7 +404,7 @@ void InstallationRun::FinalSteps() {
 }
 
 void InstallationRun::ClosingMessage() {
-  if ((!aborted_ && run_.more_blocks) || block_state_ == kBlockNoSpace ||
+  if ((!aborted_ && run_.more_blocks) || block_state_ == BlockState::kNoSpace ||
       dir_result_ == kDirEnd) {
     Notice(MessageId::kAlertTitle, messages_.Text(MessageId::kStoppedBeforeEnd));
   } else if (!any_installed_) {

@@ -97,8 +97,9 @@ void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls
         if (shown && !derived && controls.HasDirLine(entry_row)) dir = controls.DirLineText(entry_row);
         entry.dir = dir;
         const bool not_applicable =
-            BlockApplies(previous_unselected ? 1 : 0, entry.flags, entry.flags2, entry.condition,
-                         catalogue.entries, i, platform_kind) != 0;
+            BlockApplies(previous_unselected ? BlockState::kSkip : BlockState::kInstall, entry.flags,
+                         entry.flags2, entry.condition, catalogue.entries, i,
+                         platform_kind) == ConditionResult::kDoesNotApply;
         entry.value = not_applicable ? 0 : 1;
         if (shown) {
           if (controls.HasDirLine(entry_row) && derived) controls.SetDirLineText(entry_row, entry.dir);

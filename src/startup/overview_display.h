@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "views/commands.h"
+
 namespace korvant {
 
 // The controls of the overview's rows (1 to 21) and its total line.
@@ -73,7 +75,7 @@ class OverviewDisplay : public OverviewControls {
   // every change in a row goes to `changes` as it happens. Returns cmOK when the user
   // confirmed the choice (after the confirmation question, where it is asked), otherwise
   // the command that ended the dialog.
-  virtual uint16_t Run(OverviewChanges& changes) = 0;
+  virtual Command Run(OverviewChanges& changes) = 0;
   // Whether the step-by-step check box is checked (false without one).
   virtual bool StepChecked() const = 0;
 };

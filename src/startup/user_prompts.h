@@ -8,7 +8,7 @@
 
 #include "startup/overview_display.h"
 #include "startup/unpack_display.h"
-#include "views/commands.h"  // the framework's own codes: cmQuit, cmMenu, cmOK ... cmNo
+#include "views/commands.h"  // every command code: cmOK ... cmNo, cmSkip, cmRetry
 
 namespace korvant {
 
@@ -22,15 +22,6 @@ enum MessageBoxFlags : uint16_t {
   mbHelp = 0x20,    // "~P~omoc", only when a help text exists
 };
 
-enum CommandCode : uint16_t {
-  cmInstall = 101,
-  cmHelp = 102,
-  cmAbout = 103,
-  cmSkip = 104,
-  cmHelpButton = 105,
-  cmRetry = 111,
-};
-
 // What the target directory dialog of a block shows.
 struct TargetDirQuestion {
   std::string block_title;      // BlockTitle, in the frame
@@ -41,17 +32,26 @@ struct TargetDirQuestion {
 };
 
 // The answers of the target directory dialog.
-enum TargetDirAnswer : uint8_t { kTargetDirOK = 0, kTargetDirSkip = 1, kTargetDirStop = 2 };
+enum class TargetDirAnswer : uint8_t {
+  kOK,    // install the block into the directory
+  kSkip,  // skip the block
+  kStop,  // stop the installation
+};
 
-// Keys that close a help text, as ShowHelpText reports them.
-enum HelpExitKey : uint16_t { kHelpClosedByEsc = 0x011B, kHelpClosedByF3 = 0x3D00 };
+// How a help text was closed, as ShowHelpText reports it: by its key, or otherwise.
+enum HelpExitKey : uint16_t {
+  kHelpClosedOtherwise = 0,
+  kHelpClosedByEsc = 0x011B,
+  kHelpClosedByF3 = 0x3D00,
+  kHelpClosedByAltF3 = 0x6A00,
+};
 
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
 
   // A message box with already formatted title and text; returns the ending command.
-  virtual uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) = 0;
+  virtual Command MessageBox(const std::string& title, const std::string& text, uint16_t flags) = 0;
   // A tone of the speaker.
   virtual void Beep(int frequency_hz, int duration_ms) = 0;
   // The notice shown while the data of a skipped block is walked over; its text is
@@ -65,14 +65,14 @@ class UserPrompts {
   virtual void ShowBanner(const std::string& banner_text) = 0;
   // Takes the banner away (after the run).
   virtual void RemoveBanner() = 0;
-  // Asks for a block's target directory: a TargetDirAnswer. On OK and skip `target_dir`
-  // holds the directory as the user left it.
-  virtual uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) = 0;
+  // Asks for a block's target directory. On OK and skip `target_dir` holds the directory as
+  // the user left it.
+  virtual TargetDirAnswer AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) = 0;
 
   // --- the installation overview ---
   // Shows the general help text under `title` (the keys that close it) and returns the key
-  // that closed it (HelpExitKey, e.g. kHelpClosedByEsc). Without a screen: Esc.
-  virtual uint16_t ShowHelpText(const std::string& title);
+  // that closed it. Without a screen: Esc.
+  virtual HelpExitKey ShowHelpText(const std::string& title);
   // Builds the overview dialog of `content`, kept as the user leaves it until the display is
   // destroyed; nullptr when there is no screen to show it on (the user then gives up at once).
   virtual std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content);
@@ -80,7 +80,7 @@ class UserPrompts {
   // The file name dialog of a block that writes a file which already exists: the window
   // titled `title` offers `name` for editing. Returns cmOK (and the edited text in `name`),
   // cmSkip or cmCancel.
-  virtual uint16_t AskFileName(const std::string& title, std::string& name) = 0;
+  virtual Command AskFileName(const std::string& title, std::string& name) = 0;
   // Hands the terminal to another program and takes it back, the whole screen redrawn.
   virtual void SuspendScreen() = 0;
   virtual void ResumeScreen() = 0;
@@ -101,7 +101,7 @@ class UserPrompts {
   virtual void ShowOverallBar(const std::string& /*bar*/) {}
 };
 
-inline uint16_t UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
+inline HelpExitKey UserPrompts::ShowHelpText(const std::string&) { return kHelpClosedByEsc; }
 
 inline std::unique_ptr<OverviewDisplay> UserPrompts::OpenOverview(const OverviewContent&) { return nullptr; }
 
@@ -109,15 +109,15 @@ inline std::unique_ptr<OverviewDisplay> UserPrompts::OpenOverview(const Overview
 // answered as if the user gave up.
 class NoScreenPrompts : public UserPrompts {
  public:
-  uint16_t MessageBox(const std::string&, const std::string&, uint16_t) override { return cmCancel; }
+  Command MessageBox(const std::string&, const std::string&, uint16_t) override { return cmCancel; }
   void Beep(int, int) override {}
   void ShowWaitNotice(const std::string&) override {}
   void HideWaitNotice() override {}
   void ShowBanner(const std::string&) override {}
   void RemoveBanner() override {}
-  uint8_t AskTargetDir(const TargetDirQuestion&, std::string&) override { return kTargetDirStop; }
+  TargetDirAnswer AskTargetDir(const TargetDirQuestion&, std::string&) override { return TargetDirAnswer::kStop; }
 
-  uint16_t AskFileName(const std::string&, std::string&) override { return cmCancel; }
+  Command AskFileName(const std::string&, std::string&) override { return cmCancel; }
   void SuspendScreen() override {}
   void ResumeScreen() override {}
 };

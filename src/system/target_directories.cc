@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kFilePathCapacity = 79;
 
-uint8_t AskAboutExisting(const SystemChange& change, const std::string& directory, bool offer_retry) {
+DirResult AskAboutExisting(const SystemChange& change, const std::string& directory, bool offer_retry) {
   const Messages& messages = change.messages;
   uint16_t answer =
       offer_retry ? change.prompts->MessageBox(messages.Text(MessageId::kWarningTitle),
@@ -25,7 +25,7 @@ uint8_t AskAboutExisting(const SystemChange& change, const std::string& director
 }
 
 // A file in the way or a path that cannot be made: enter again or end.
-uint8_t ReportUnusable(const SystemChange& change, MessageId message, const std::string& prefix) {
+DirResult ReportUnusable(const SystemChange& change, MessageId message, const std::string& prefix) {
   const Messages& messages = change.messages;
   uint16_t answer = change.prompts->MessageBox(messages.Text(MessageId::kErrorTitle),
                                                messages.Text(message, prefix), mbRetry | mbCancel);
@@ -42,8 +42,8 @@ bool IsDriveRoot(DosServices& dos, std::string_view directory) {
 
 }  // namespace
 
-uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
-                        bool offer_retry) {
+DirResult EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
+                          bool offer_retry) {
   if (directory.empty()) return kDirGoOn;
   std::string path = TrimRight('\\', directory);
   bool exists = path.size() <= 2;  // a bare drive such as "C:"

@@ -24,9 +24,9 @@ enum DirResult : uint8_t {
 // existing one is confirmed by the user unless `quiet` (kDirectoryExistsOrRetry with
 // "Znova" when `offer_retry`, else kDirectoryExists); a file in the way
 // (kFileInPlaceOfDirectory) or a directory that cannot be made (kInvalidPath) offers "Znova"
-// or the end. Returns a DirResult.
-uint8_t EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
-                        bool offer_retry);
+// or the end.
+DirResult EnsureDirectory(const SystemChange& change, const std::string& directory, bool quiet,
+                          bool offer_retry);
 
 // Deletes one file, also a read-only one; a missing file is no error. A file that exists but
 // cannot be opened ends the program with a run-time error; a failed delete is ignored. A

@@ -45,7 +45,7 @@ DirDialog::DirDialog(UiContext& ui, const TargetDirQuestion& question,
   AddInputDialogButtons(*this, ui, m, (question.block_flags & 0x10) == 0);
 }
 
-uint8_t AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir) {
+TargetDirAnswer AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir) {
   int top = RunDialogTop(question.banner_text, kTopWithoutBanner);
   HelpViewer* prompt = nullptr;
   if (!question.dir_prompt_text.empty()) {
@@ -56,13 +56,13 @@ uint8_t AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::stri
         Rect(x + 1, top + kPromptOffset, x + measure.width, top + kPromptOffset + rows),
         question.dir_prompt_text, &ui.help_exit_key));
   }
-  uint8_t answer = kTargetDirStop;
+  TargetDirAnswer answer = TargetDirAnswer::kStop;
   {
     DirDialog dialog(ui, question, target_dir, top);
     uint16_t command = ui.app.ExecView(dialog);
-    if (command == cmOK) answer = kTargetDirOK;
-    if (command == cmSkip) answer = kTargetDirSkip;
-    if (answer != kTargetDirStop && dialog.input_line() != nullptr) {
+    if (command == cmOK) answer = TargetDirAnswer::kOK;
+    if (command == cmSkip) answer = TargetDirAnswer::kSkip;
+    if (answer != TargetDirAnswer::kStop && dialog.input_line() != nullptr) {
       target_dir = dialog.input_line()->text();
     }
   }

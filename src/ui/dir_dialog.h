@@ -26,8 +26,8 @@ class DirDialog : public InputDialog {
   DirectoryInputLine* input_line_ = nullptr;
 };
 
-// Shows the dialog below the banner, with the explanation text below it; a
-// TargetDirAnswer. On OK and skip `target_dir` takes the line's text.
-uint8_t AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir);
+// Shows the dialog below the banner, with the explanation text below it. On OK and skip
+// `target_dir` takes the line's text.
+TargetDirAnswer AskTargetDir(UiContext& ui, const TargetDirQuestion& question, std::string& target_dir);
 
 }  // namespace korvant

@@ -22,9 +22,9 @@ FileNameDialog::FileNameDialog(UiContext& ui, std::string_view block_title, std:
   AddInputDialogButtons(*this, ui, 0, true);
 }
 
-uint16_t AskFileName(UiContext& ui, std::string_view block_title, std::string& file_name) {
+Command AskFileName(UiContext& ui, std::string_view block_title, std::string& file_name) {
   FileNameDialog dialog(ui, block_title, file_name);
-  uint16_t result = ui.app.ExecView(dialog);
+  auto result = static_cast<Command>(ui.app.ExecView(dialog));
   if (result == cmOK) file_name = dialog.input_line()->text();
   return result;
 }

@@ -25,6 +25,6 @@ class FileNameDialog : public InputDialog {
 
 // Runs the dialog modally and returns cmOK (`file_name` then holds the text entered),
 // cmSkip or cmCancel.
-uint16_t AskFileName(UiContext& ui, std::string_view block_title, std::string& file_name);
+Command AskFileName(UiContext& ui, std::string_view block_title, std::string& file_name);
 
 }  // namespace korvant

@@ -116,10 +116,10 @@ void MessageDialog::HandleEvent(Event& event) {
   }
 }
 
-uint16_t ShowMessageBox(UiContext& ui, std::string_view title, std::string_view text,
-                        uint8_t flags) {
+Command ShowMessageBox(UiContext& ui, std::string_view title, std::string_view text,
+                       uint8_t flags) {
   MessageDialog dialog(ui, title, text, flags);
-  uint16_t result = ui.app.ExecView(dialog);
+  auto result = static_cast<Command>(ui.app.ExecView(dialog));
   if ((flags & 0xD7) == 0) result = cmYes;  // only yes (and help) was asked for
   if ((flags & 0xDB) == 0) result = cmOK;   // only OK (and help) was asked for
   return result;

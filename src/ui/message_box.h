@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/user_prompts.h"  // the flags mbRetry ... mbHelp and cmRetry, cmHelpButton
+#include "startup/user_prompts.h"  // the flags mbRetry ... mbHelp
 #include "views/window.h"
 #include "ui/ui_context.h"
 
@@ -25,11 +25,11 @@ class MessageDialog : public Dialog {
   UiContext& ui_;
 };
 
-// Shows the box and returns 10, 11, 12, 13 or 111. A box with only a yes button returns
+// Shows the box and returns cmOK, cmCancel, cmYes, cmNo or cmRetry. A box with only a yes button returns
 // cmYes, one with only an OK button cmOK, however it was closed (the help button aside).
 // Title and text are code page 852, at most 255 bytes; lines end with CR, a line that
 // starts with byte 3 is centred. A box too large for the screen is clamped to it.
-uint16_t ShowMessageBox(UiContext& ui, std::string_view title, std::string_view text,
-                        uint8_t flags);
+Command ShowMessageBox(UiContext& ui, std::string_view title, std::string_view text,
+                       uint8_t flags);
 
 }  // namespace korvant

@@ -109,9 +109,9 @@ void OverviewDialog::AddButtons(int height) {
   AddButton(*this, rect, messages.Text(MessageId::kBoxOkButton), cmOK, bfDefault, 0, 0);
 }
 
-uint16_t OverviewDialog::Run(OverviewChanges& changes) {
+Command OverviewDialog::Run(OverviewChanges& changes) {
   changes_ = &changes;
-  const uint16_t ending = ui_.app.ExecView(*this);
+  const auto ending = static_cast<Command>(ui_.app.ExecView(*this));
   changes_ = nullptr;
   return ending;
 }

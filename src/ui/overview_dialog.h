@@ -61,7 +61,7 @@ class OverviewDialog : public Dialog, public OverviewDisplay {
   OverviewDialog(UiContext& ui, const OverviewContent& content);
 
   // Runs the dialog modally in the application; the rows' changes go to `changes`.
-  uint16_t Run(OverviewChanges& changes) override;
+  Command Run(OverviewChanges& changes) override;
   bool StepChecked() const override { return step_box_ != nullptr && step_box_->Mark(0); }
 
   // OK (with the question, unless kReallyInstallQuestion is switched off), help on F1 and the

@@ -33,8 +33,8 @@ ScreenPrompts::~ScreenPrompts() {
   slot_ = replaced_;
 }
 
-uint16_t ScreenPrompts::MessageBox(const std::string& title, const std::string& text,
-                                   uint16_t flags) {
+Command ScreenPrompts::MessageBox(const std::string& title, const std::string& text,
+                                  uint16_t flags) {
   return ShowMessageBox(ui_, title, text, static_cast<uint8_t>(flags));
 }
 
@@ -81,20 +81,20 @@ void ScreenPrompts::ShowBanner(const std::string& banner_text) { banner_.Show(ba
 
 void ScreenPrompts::RemoveBanner() { banner_.Remove(); }
 
-uint8_t ScreenPrompts::AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) {
+TargetDirAnswer ScreenPrompts::AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) {
   return korvant::AskTargetDir(ui_, question, target_dir);
 }
 
-uint16_t ScreenPrompts::ShowHelpText(const std::string& title) {
+HelpExitKey ScreenPrompts::ShowHelpText(const std::string& title) {
   korvant::ShowHelpText(ui_, title);
-  return ui_.help_exit_key;
+  return static_cast<HelpExitKey>(ui_.help_exit_key);
 }
 
 std::unique_ptr<OverviewDisplay> ScreenPrompts::OpenOverview(const OverviewContent& content) {
   return std::make_unique<OverviewDialog>(ui_, content);
 }
 
-uint16_t ScreenPrompts::AskFileName(const std::string& title, std::string& name) {
+Command ScreenPrompts::AskFileName(const std::string& title, std::string& name) {
   return korvant::AskFileName(ui_, title, name);
 }
 

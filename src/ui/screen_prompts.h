@@ -20,7 +20,7 @@ class ScreenPrompts : public UserPrompts {
   ScreenPrompts(const ScreenPrompts&) = delete;
   ScreenPrompts& operator=(const ScreenPrompts&) = delete;
 
-  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
+  Command MessageBox(const std::string& title, const std::string& text, uint16_t flags) override;
   // The tone and its length are not ours to choose on a terminal: one bell.
   void Beep(int frequency_hz, int duration_ms) override;
   // A frame of 60 x 3 cells at column 10, row 8 of the desktop and the text on one row of
@@ -32,7 +32,7 @@ class ScreenPrompts : public UserPrompts {
   void ShowBanner(const std::string& banner_text) override;
   void RemoveBanner() override;
   // The directory dialog below the banner, with the explanation text below it.
-  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
+  TargetDirAnswer AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override;
   // The unpacking dialog, modal in the application from its Begin until it goes.
   std::unique_ptr<UnpackDisplay> OpenUnpackDisplay(const std::string& block_title, const std::string& target_dir,
                                                    uint8_t top_row) override;
@@ -41,12 +41,12 @@ class ScreenPrompts : public UserPrompts {
   void ShowOverallBar(const std::string& bar) override;
 
   // The general help text in the help window.
-  uint16_t ShowHelpText(const std::string& title) override;
+  HelpExitKey ShowHelpText(const std::string& title) override;
   // The overview dialog, run modally in the application each time the engine runs it.
   std::unique_ptr<OverviewDisplay> OpenOverview(const OverviewContent& content) override;
 
   // The file name dialog and the hand-over of the terminal to another program.
-  uint16_t AskFileName(const std::string& title, std::string& name) override;
+  Command AskFileName(const std::string& title, std::string& name) override;
   void SuspendScreen() override;
   // Takes the terminal back and redraws the whole screen.
   void ResumeScreen() override;

@@ -91,9 +91,9 @@ TEST(BlockAppliesTest, FirstRuleThatFiresDecides) {
            {0, 0x00, 0x00, "NOT BASE", 0, 1},
            {0, 0x00, 0x00, "DOC OR BASE", 1, 0},
        }) {
-    EXPECT_EQ(BlockApplies(c.previous, c.flags, c.flags2, c.condition, log, log.size(),
-                           c.platform_kind),
-              c.applies)
+    EXPECT_EQ(BlockApplies(static_cast<BlockState>(c.previous), c.flags, c.flags2, c.condition, log,
+                           log.size(), c.platform_kind),
+              static_cast<ConditionResult>(c.applies))
         << int(c.previous) << " " << int(c.flags) << " " << int(c.flags2) << " " << c.condition
         << " " << int(c.platform_kind);
   }

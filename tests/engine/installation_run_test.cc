@@ -137,8 +137,8 @@ TEST_F(RunTest, AContinuationBlockFollowsItsPredecessor) {
 
 TEST_F(RunTest, SkipButtonRecordsTheEditedDirectory) {
   model.blocks = {Block("BASE", "C:\\APP"), Block("DOC", "C:\\DOC")};
-  prompts.AnswerTargetDir(kTargetDirOK);
-  prompts.AnswerTargetDir(kTargetDirSkip, "C:\\EDITED\\");
+  prompts.AnswerTargetDir(TargetDirAnswer::kOK);
+  prompts.AnswerTargetDir(TargetDirAnswer::kSkip, "C:\\EDITED\\");
   EXPECT_EQ(Run(), RunEnding::kQuit);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{kSkipNotice, kDone}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"BASE C:\\APP +1", "DOC C:\\EDITED -1"}));
@@ -149,8 +149,8 @@ TEST_F(RunTest, RetryAtAnExistingDirectoryAsksAgain) {
   fs::create_directories(temp.path() / "c/APP");
   model.blocks = {Block("BASE", "C:\\APP")};
   prompts.Answer(cmRetry);
-  prompts.AnswerTargetDir(kTargetDirOK);
-  prompts.AnswerTargetDir(kTargetDirOK, "C:\\OTHER");
+  prompts.AnswerTargetDir(TargetDirAnswer::kOK);
+  prompts.AnswerTargetDir(TargetDirAnswer::kOK, "C:\\OTHER");
   EXPECT_EQ(Run(), RunEnding::kQuit);
   EXPECT_EQ(AskedBlocks(), (std::vector<std::string>{"Blok BASE", "Blok BASE"}));
   ASSERT_EQ(Boxes().size(), 2u);
@@ -170,7 +170,7 @@ TEST_F(RunTest, EscAtAnExistingDirectoryEndsEarly) {
 
 TEST_F(RunTest, StopInTheDirectoryDialog) {
   model.blocks = {Block("BASE", "C:\\APP")};
-  prompts.AnswerTargetDir(kTargetDirStop);
+  prompts.AnswerTargetDir(TargetDirAnswer::kStop);
   EXPECT_EQ(Run(), RunEnding::kQuit);
   EXPECT_EQ(Boxes(), std::vector<std::string>{kNotDone});
   EXPECT_EQ(Log(), std::vector<std::string>{"BASE C:\\APP -1"});

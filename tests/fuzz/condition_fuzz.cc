@@ -37,8 +37,10 @@ int FuzzCondition(const uint8_t* data, std::size_t size) {
     uint8_t flags = expression.size() > 0 ? static_cast<uint8_t>(expression[0]) : 0;
     uint8_t flags2 = expression.size() > 1 ? static_cast<uint8_t>(expression[1]) : 0;
     for (uint8_t platform : {0, 1, 2, 3}) {
-      uint8_t applies = BlockApplies(static_cast<uint8_t>(limit & 1), flags, flags2, expression, log, limit, platform);
-      FuzzCheck(applies <= 1, "a block applies (0) or not (1)");
+      BlockState previous = (limit & 1) != 0 ? BlockState::kSkip : BlockState::kInstall;
+      ConditionResult applies = BlockApplies(previous, flags, flags2, expression, log, limit, platform);
+      FuzzCheck(applies == ConditionResult::kApplies || applies == ConditionResult::kDoesNotApply,
+                "a block applies or not");
     }
   }
   return 0;

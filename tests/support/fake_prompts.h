@@ -26,13 +26,13 @@ class FakePrompts : public UserPrompts {
     answers_.push_back({command, std::move(before_answer)});
   }
 
-  uint16_t MessageBox(const std::string& title, const std::string& text, uint16_t flags) override {
+  Command MessageBox(const std::string& title, const std::string& text, uint16_t flags) override {
     boxes.push_back({title, text, flags});
     if (answers_.empty()) return (flags & mbOK) ? cmOK : cmCancel;
     auto [command, action] = std::move(answers_.front());
     answers_.pop_front();
     if (action) action();
-    return command;
+    return static_cast<Command>(command);
   }
   void Beep(int frequency_hz, int duration_ms) override { beeps.push_back({frequency_hz, duration_ms}); }
   void ShowWaitNotice(const std::string& text) override { notices.push_back(text); ++notices_shown; }
@@ -52,16 +52,16 @@ class FakePrompts : public UserPrompts {
   void ShowOverallBar(const std::string& bar) override { overall_bars.push_back(bar); }
   // The target directory dialog: records the question and the directory it showed, then
   // answers from AnswerTargetDir (OK with the directory unchanged when none is left).
-  void AnswerTargetDir(uint8_t answer, std::string directory = {}) {
+  void AnswerTargetDir(TargetDirAnswer answer, std::string directory = {}) {
     dir_answers_.push_back({answer, std::move(directory)});
   }
   void ShowBanner(const std::string& banner_text) override {
     if (!banner_text.empty()) banner = banner_text;
   }
   void RemoveBanner() override { banner.clear(); }
-  uint8_t AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
+  TargetDirAnswer AskTargetDir(const TargetDirQuestion& question, std::string& target_dir) override {
     dir_questions.push_back({question, target_dir});
-    if (dir_answers_.empty()) return kTargetDirOK;
+    if (dir_answers_.empty()) return TargetDirAnswer::kOK;
     auto [answer, directory] = std::move(dir_answers_.front());
     dir_answers_.pop_front();
     if (!directory.empty()) target_dir = directory;
@@ -81,9 +81,9 @@ class FakePrompts : public UserPrompts {
 
   // --- the installation overview ---
   // The help text is closed with `help_exit_key`.
-  uint16_t ShowHelpText(const std::string& title) override {
+  HelpExitKey ShowHelpText(const std::string& title) override {
     help_titles.push_back(title);
-    return help_exit_key;
+    return static_cast<HelpExitKey>(help_exit_key);
   }
   // Each run of the overview dialog ends with the next scripted command (cancel when none
   // is left); its action runs first, as the user's changes in the dialog.
@@ -107,13 +107,13 @@ class FakePrompts : public UserPrompts {
   void AnswerFileName(uint16_t command, std::string name = {}) {
     file_name_answers_.push_back({command, std::move(name)});
   }
-  uint16_t AskFileName(const std::string& title, std::string& name) override {
+  Command AskFileName(const std::string& title, std::string& name) override {
     file_name_dialogs.push_back({title, name});
     if (file_name_answers_.empty()) return cmCancel;
     auto [command, typed] = std::move(file_name_answers_.front());
     file_name_answers_.pop_front();
     if (command == cmOK) name = typed;
-    return command;
+    return static_cast<Command>(command);
   }
   void SuspendScreen() override { ++suspended; screen_handed_over = true; }
   void ResumeScreen() override { ++resumed; screen_handed_over = false; }
@@ -139,13 +139,13 @@ class FakePrompts : public UserPrompts {
   class ScriptedOverview : public OverviewDisplay {
    public:
     explicit ScriptedOverview(FakePrompts& prompts) : prompts_(prompts) {}
-    uint16_t Run(OverviewChanges&) override {
-      uint16_t command = cmCancel;
+    Command Run(OverviewChanges&) override {
+      auto command = cmCancel;
       if (!prompts_.overview_endings_.empty()) {
         auto [next, action] = std::move(prompts_.overview_endings_.front());
         prompts_.overview_endings_.pop_front();
         if (action) action();
-        command = next;
+        command = static_cast<Command>(next);
       }
       ++prompts_.overview_runs;
       return command;
@@ -165,7 +165,7 @@ class FakePrompts : public UserPrompts {
   };
 
   std::deque<std::pair<uint16_t, std::function<void()>>> answers_;
-  std::deque<std::pair<uint8_t, std::string>> dir_answers_;
+  std::deque<std::pair<TargetDirAnswer, std::string>> dir_answers_;
   std::deque<std::pair<uint16_t, std::function<void()>>> overview_endings_;
 
   std::deque<std::pair<uint16_t, std::string>> file_name_answers_;

@@ -26,12 +26,12 @@ std::vector<std::pair<int, int>> ButtonFaces(const ScreenBuffer& screen, int row
 std::string Cp852(const char* utf8) { return *Utf8ToCp852(utf8); }
 
 struct Asked {
-  uint8_t answer;
+  TargetDirAnswer answer;
   std::string directory;
 };
 
 Asked Ask(ScriptedScreen& screen, const TargetDirQuestion& question, std::string directory = "C:\\APP") {
-  uint8_t answer = screen.Run([&] { return AskTargetDir(screen.ui(), question, directory); });
+  TargetDirAnswer answer = screen.Run([&] { return AskTargetDir(screen.ui(), question, directory); });
   return {answer, directory};
 }
 
@@ -39,7 +39,7 @@ TEST(DirDialogTest, LayoutWithoutBanner) {
   ScriptedScreen screen("expect Adresář:\nsnapshot dialog\nkey Enter");
   TargetDirQuestion question{"Programy", 0, 0, "", ""};
   Asked asked = Ask(screen, question);
-  EXPECT_EQ(asked.answer, kTargetDirOK);
+  EXPECT_EQ(asked.answer, TargetDirAnswer::kOK);
   EXPECT_EQ(asked.directory, "C:\\APP");
   const ScreenBuffer& shot = screen.Snapshot("dialog");
   // Columns 10 to 69, rows 5 to 13.
@@ -65,7 +65,7 @@ TEST(DirDialogTest, ThreeLineBannerPutsTheDialogOnRowFour) {
   std::string text = Cp852("První řádek\rDruhý\rTřetí");
   banner.Show(text);
   TargetDirQuestion question{"Programy", 0, 0, text, ""};
-  EXPECT_EQ(Ask(screen, question).answer, kTargetDirStop);
+  EXPECT_EQ(Ask(screen, question).answer, TargetDirAnswer::kStop);
   const ScreenBuffer& shot = screen.Snapshot("dialog");
   EXPECT_EQ(shot.Text(0, 0, 11), "První řádek");
   EXPECT_EQ(shot.Text(0, 2, 5), "Třetí");
@@ -80,7 +80,7 @@ TEST(DirDialogTest, WithoutDirectoryLineOnlyButtons) {
   ScriptedScreen screen("expect Vynechat\nsnapshot dialog\nkey Enter");
   TargetDirQuestion question{"Programy", 0, 0x02, "", ""};
   Asked asked = Ask(screen, question);
-  EXPECT_EQ(asked.answer, kTargetDirOK);
+  EXPECT_EQ(asked.answer, TargetDirAnswer::kOK);
   EXPECT_EQ(asked.directory, "C:\\APP");
   const ScreenBuffer& shot = screen.Snapshot("dialog");
   EXPECT_EQ(shot.Text(69, 11, 1), "╝");  // 7 rows: 5 to 11
@@ -91,7 +91,7 @@ TEST(DirDialogTest, WithoutDirectoryLineOnlyButtons) {
 TEST(DirDialogTest, NoSkipButtonLeavesOkInItsPlace) {
   ScriptedScreen screen("expect ESC-přerušení\nsnapshot dialog\nkey Alt-V Enter");
   TargetDirQuestion question{"Programy", 0x10, 0, "", ""};
-  EXPECT_EQ(Ask(screen, question).answer, kTargetDirOK);
+  EXPECT_EQ(Ask(screen, question).answer, TargetDirAnswer::kOK);
   auto faces = ButtonFaces(screen.Snapshot("dialog"), 11);
   ASSERT_EQ(faces.size(), 2u);
   EXPECT_EQ(faces[1], std::make_pair(54, 67));
@@ -107,13 +107,13 @@ TEST(DirDialogTest, FixedDirectoryIgnoresTyping) {
   )");
   TargetDirQuestion question{"Programy", 0x01, 0, "", ""};
   Asked asked = Ask(screen, question);
-  EXPECT_EQ(asked.answer, kTargetDirSkip);  // the hot key is the button's before the line's
+  EXPECT_EQ(asked.answer, TargetDirAnswer::kSkip);  // the hot key is the button's before the line's
   EXPECT_EQ(asked.directory, "C:\\APP");
   EXPECT_EQ(screen.Snapshot("dialog").Text(22, 9, 12), "nelze změnit");
 
   ScriptedScreen again("expect nelze změnit\nkey Tab\ntype X\nkey Enter");
   asked = Ask(again, question);
-  EXPECT_EQ(asked.answer, kTargetDirOK);
+  EXPECT_EQ(asked.answer, TargetDirAnswer::kOK);
   EXPECT_EQ(asked.directory, "C:\\APP");
 }
 
@@ -129,7 +129,7 @@ TEST(DirDialogTest, SkipTakesTheEditedDirectory) {
   ScriptedScreen screen("expect Adresář\nkey Tab\ntype \\NEW\nkey Shift-Tab Shift-Tab Enter");
   TargetDirQuestion question{"Programy", 0, 0, "", ""};
   Asked asked = Ask(screen, question);
-  EXPECT_EQ(asked.answer, kTargetDirSkip);
+  EXPECT_EQ(asked.answer, TargetDirAnswer::kSkip);
   EXPECT_EQ(asked.directory, "C:\\APP\\NEW");
 }
 
@@ -138,7 +138,7 @@ TEST(DirDialogTest, LongPromptTextStandsBelowTheDialogInSevenRows) {
   std::string prompt;
   for (int line = 1; line <= 15; ++line) prompt += (line > 1 ? "\r" : "") + std::string("Line ") + std::to_string(line + 10);
   TargetDirQuestion question{"Programy", 0, 0, "", prompt};
-  EXPECT_EQ(Ask(screen, question).answer, kTargetDirOK);
+  EXPECT_EQ(Ask(screen, question).answer, TargetDirAnswer::kOK);
   const ScreenBuffer& shot = screen.Snapshot("dialog");
   // Width 7: x = 36, the viewer over columns 37 to 42, rows 16 to 22.
   EXPECT_EQ(shot.Text(37, 16, 6), "Line 1");
@@ -153,7 +153,7 @@ TEST(DirDialogTest, LongPromptTextStandsBelowTheDialogInSevenRows) {
 TEST(DirDialogTest, HelpByF1AndButtonOnlyWithAHelpText) {
   ScriptedScreen without("expect Adresář\nkey F1\nexpect Adresář\nkey Enter");
   TargetDirQuestion question{"Programy", 0, 0, "", ""};
-  EXPECT_EQ(Ask(without, question).answer, kTargetDirOK);
+  EXPECT_EQ(Ask(without, question).answer, TargetDirAnswer::kOK);
 
   ScriptedScreen with(R"(
     expect Pomoc
@@ -167,7 +167,7 @@ TEST(DirDialogTest, HelpByF1AndButtonOnlyWithAHelpText) {
     key Esc Enter
   )");
   with.help_text() = Cp852("Návod");
-  EXPECT_EQ(Ask(with, question).answer, kTargetDirOK);
+  EXPECT_EQ(Ask(with, question).answer, TargetDirAnswer::kOK);
   auto faces = ButtonFaces(with.Snapshot("dialog"), 9);
   ASSERT_EQ(faces.size(), 1u);
   EXPECT_EQ(faces[0], std::make_pair(55, 66));  // (45, 4) to (58, 6) in the dialog

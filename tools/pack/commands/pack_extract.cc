@@ -19,7 +19,7 @@ constexpr char kOutputDrive[] = "C:";
 // user gave up, so that a missing volume is reported instead of waited for.
 class ReportPrompts : public NoScreenPrompts {
  public:
-  uint16_t MessageBox(const std::string&, const std::string& text, uint16_t) override {
+  Command MessageBox(const std::string&, const std::string& text, uint16_t) override {
     last_text = OneLine(text);
     return cmCancel;
   }
