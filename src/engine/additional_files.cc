@@ -10,6 +10,7 @@
 #include "package/package_checksums.h"
 #include "dos/fatal_error.h"
 #include "system/target_directories.h"
+#include "system/target_path.h"
 #include "text/strings.h"
 
 namespace korvant {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kCopyPiece = 4096;
 constexpr std::size_t kSourceNameCapacity = 12;
-constexpr std::size_t kPathCapacity = 79;
 constexpr uint16_t kWarningFlags = mbOK | mbHelp;
 
 // The same host file under two names (a target directory that is the program's own).
@@ -41,7 +41,7 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
   DosServices& dos = parts_.change.dos;
   const Messages& messages = parts_.change.messages;
   const std::string& target_dir = parts_.block.target_dir.str();
-  std::string destination = CutTo(target_dir + "\\" + entry, kPathCapacity);
+  std::string destination = TargetFilePath(target_dir, entry);
   auto report = [&] {
     parts_.change.prompts->MessageBox(messages.Text(MessageId::kNoticeTitle),
                                       messages.Text(MessageId::kAdditionalFileFailed, destination),

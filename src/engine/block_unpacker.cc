@@ -12,6 +12,7 @@ BlockUnpacker::BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display)
     : parts_(parts),
       display_(display),
       decoder_(std::make_unique<LzhufDecoder>()),
+      walk_(parts.reader.source, *this),
       writer_(parts.change.dos, OutputWriter::BehindPays()),
       pending_output_(writer_.SpareBuffer()),
       history_(EmptyHistory()),
@@ -97,40 +98,39 @@ void BlockUnpacker::ReportFinishedFiles() {
 }
 
 Command BlockUnpacker::NextCommand() {
-  BlockCommand command = ReadBlockCommand(parts_.reader.source);
-  switch (command.kind) {
-    case BlockCommandKind::kPackageEnd:
+  switch (walk_.Step()) {
+    case StreamStep::kGoOn:
+      return walk_.command().kind == BlockCommandKind::kFile ? cmOpenFile : cmNextCommand;
+    case StreamStep::kStopped:
+      return cmAbortBlock;
+    case StreamStep::kPackageEnd:
       return EndBlock(cmBlockEnd);  // MoreBlocks stays as the run set it
-    case BlockCommandKind::kBlockEnd:
+    case StreamStep::kBlockEnd:
       parts_.run.more_blocks = true;
       return EndBlock(cmBlockEnd);
-    case BlockCommandKind::kEnterSubdir:
-      if (!CatchUp()) return cmAbortBlock;  // the directory is made by the DOS services
-      EnterSubdir(command.subdir_name);
-      return cmNextCommand;
-    case BlockCommandKind::kLeaveSubdir:
-      subdir_ = LeaveSubdirPath(subdir_);
-      return cmNextCommand;
-    case BlockCommandKind::kFile:
-      record_ = command.file;
-      return cmOpenFile;
-    case BlockCommandKind::kDamaged:
+    case StreamStep::kDamaged:
       break;
   }
   if (!CatchUp()) return cmAbortBlock;
   const Messages& messages = parts_.change.messages;
   parts_.change.prompts->MessageBox(
       messages.Text(MessageId::kErrorTitle),
-      messages.Text(MessageId::kBadInternalCommand, std::to_string(command.code)), mbOK);
+      messages.Text(MessageId::kBadInternalCommand, std::to_string(walk_.command().code)), mbOK);
   return cmAbortBlock;
 }
 
-void BlockUnpacker::EnterSubdir(const std::string& name) {
-  subdir_ = EnterSubdirPath(subdir_, name);
+bool BlockUnpacker::EnterSubdir(const std::string&, const std::string& subdir) {
+  if (!CatchUp()) return false;  // the directory is made by the DOS services
   // A directory that would lie outside the target is not made; the files meant for it
   // are refused when they come.
-  if (LeavesTargetDir(subdir_)) return;
-  EnsureDirectory(parts_.change, parts_.block.target_dir.str() + "\\" + subdir_.str(), /*quiet=*/true, /*offer_retry=*/false);
+  if (LeavesTargetDir(subdir)) return true;
+  EnsureDirectory(parts_.change, parts_.block.target_dir.str() + "\\" + subdir, /*quiet=*/true, /*offer_retry=*/false);
+  return true;
+}
+
+bool BlockUnpacker::File(const FileRecord& record, const std::string&) {
+  record_ = record;
+  return true;
 }
 
 void BlockUnpacker::ShowFileLine(std::string text) {

@@ -26,17 +26,18 @@
 #include "views/commands.h"  // the steps: cmNextCommand ... cmBlockEnd
 #include "engine/unpack_parts.h"
 #include "package/command_stream.h"
+#include "package/stream_walk.h"
 #include "text/counted_string.h"
 
 namespace korvant {
 
 class LzhufDecoder;
 
-class BlockUnpacker {
+class BlockUnpacker : private StreamVisitor {
  public:
   // `display` is nullptr when nothing is shown: then the user is never asked to stop.
   BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display = nullptr);
-  ~BlockUnpacker();
+  ~BlockUnpacker() override;
   BlockUnpacker(const BlockUnpacker&) = delete;
   BlockUnpacker& operator=(const BlockUnpacker&) = delete;
 
@@ -59,7 +60,7 @@ class BlockUnpacker {
   Command FileTrailer();
 
   const BlockHeader& block() const { return parts_.block; }
-  const std::string& subdir() const { return subdir_.str(); }
+  const std::string& subdir() const { return walk_.subdir(); }
   int32_t block_done() const { return block_done_; }
 
  private:
@@ -76,7 +77,10 @@ class BlockUnpacker {
   Command EndBlock(Command ending);
   void ReportFinishedFiles();
 
-  void EnterSubdir(const std::string& name);
+  // The stream's commands as the walk reads them: a subdirectory is made at once, a file
+  // waits for its steps.
+  bool EnterSubdir(const std::string& name, const std::string& subdir) override;
+  bool File(const FileRecord& record, const std::string& subdir) override;
   void ShowOpenedFile();
   Command CannotCreate(const std::string& path);
   // Takes decoded bytes into the output file and shows how far it is.
@@ -91,11 +95,11 @@ class BlockUnpacker {
   UnpackParts parts_;
   UnpackDisplay* display_;
   std::unique_ptr<LzhufDecoder> decoder_;
+  StreamWalk walk_;
 
   FileRecord record_;          // of the current file
   bool selected_ = false;      // the current file is written
   bool pass_aborted_ = false;  // the user stopped the current file's data
-  CountedString<kSubDirCapacity> subdir_;
   CountedString<12> current_name_;  // the last file shown
   std::string out_path_;
   OutputWriter writer_;

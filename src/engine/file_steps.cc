@@ -11,23 +11,16 @@
 #include "package/memory_unpack.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
+#include "package/wrapping_count.h"
+#include "system/target_path.h"
 #include "text/strings.h"
 
 namespace korvant {
 namespace {
 
-constexpr std::size_t kOutputPathCapacity = 79;
 constexpr int64_t kOverallPiece = 4096;
 // Its mark, offset, length and up to 65535 bytes.
 constexpr int64_t kLongestPatchRecord = 2 + 4 + 2 + 65535;
-
-// A damaged item must not make the decoder write more than its stream can hold.
-void CheckItemLengths(PackageSource& state, int32_t compressed_length, int32_t unpacked_length) {
-  if (compressed_length < 0 || unpacked_length < 0 ||
-      unpacked_length > kMostUnpackedPerStreamByte * static_cast<int64_t>(compressed_length)) {
-    PackageReadError(state);
-  }
-}
 
 }  // namespace
 
@@ -64,8 +57,8 @@ Command BlockUnpacker::CannotCreate(const std::string& path) {
 }
 
 Command BlockUnpacker::OpenFile() {
-  std::string relative_name = RelativeFileName(subdir_, record_.name);
-  out_path_ = CutTo(parts_.block.target_dir.str() + "\\" + relative_name, kOutputPathCapacity);
+  std::string relative_name = RelativeFileName(walk_.subdir(), record_.name);
+  out_path_ = TargetFilePath(parts_.block.target_dir.str(), relative_name);
   selected_ = true;
   if (parts_.block.file_selection) selected_ = MatchSelection(relative_name, *parts_.block.file_selection);
   if (selected_) {
@@ -87,23 +80,24 @@ void BlockUnpacker::ShowOpenedFile() {
     display_->ShowHistory(history_);
   }
   last_file_percent_ = 0;
-  ShowFileLine(FileLineText(subdir_.str() + "\\" + record_.name.str() + "(0%)"));
+  ShowFileLine(FileLineText(walk_.subdir() + "\\" + record_.name.str() + "(0%)"));
 }
 
 Command BlockUnpacker::FileData() {
   PackageSource& state = parts_.reader.source;
   delivered_ = 0;
   int32_t compressed_length = ReadPackageLong(state);
-  CheckItemLengths(state, compressed_length, unpacked_length_);
+  // A damaged item must not make the decoder write more than its stream can hold.
+  if (CheckItemLengths(compressed_length, unpacked_length_) != ItemLengthFault::kNone) PackageReadError(state);
   int32_t& overall_done = parts_.run.overall_done;
   if (!selected_) {
     if (!CatchUpNearVolumeEnd(compressed_length)) return cmAbortBlock;
     if (!SkipPackageBytes(parts_.reader, compressed_length)) return EndBlock(cmAbortBlock);
-    AddDoneBytes(block_done_, unpacked_length_);
-    AddDoneBytes(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
+    block_done_ = WrappingAdd(block_done_, unpacked_length_);
+    overall_done = WrappingAdd(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
     return cmFileTrailer;
   }
-  AddDoneBytes(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
+  overall_done = WrappingAdd(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
   pass_aborted_ = false;
   PackageItemSource source(parts_.reader, compressed_length, ItemSpan::kTwoVolumes);
   FileHooks hooks(*this, source);
@@ -129,13 +123,13 @@ void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
   if (pending_output_.size() + count > kOutputBufferSize) FlushOutput();
   pending_output_.insert(pending_output_.end(), data, data + count);
   delivered_ += size;
-  AddDoneBytes(block_done_, size);
-  AddDoneBytes(parts_.run.overall_done, size);
+  block_done_ = WrappingAdd(block_done_, size);
+  parts_.run.overall_done = WrappingAdd(parts_.run.overall_done, size);
   if (display_ == nullptr) return;
   if (unpacked_length_ > 0) {
     auto percent = static_cast<int>(Percent(delivered_, unpacked_length_));
     if (percent > last_file_percent_) {
-      ShowFileLine(FileLineText(subdir_.str() + "\\" + current_name_.str() + " (" + std::to_string(percent) + "%)"));
+      ShowFileLine(FileLineText(walk_.subdir() + "\\" + current_name_.str() + " (" + std::to_string(percent) + "%)"));
       last_file_percent_ = percent;
     }
   }
@@ -189,7 +183,7 @@ Command BlockUnpacker::FileTrailer() {
   if (result == PatchResult::kPastFileEnd) PackageReadError(parts_.reader.source);
   if (!selected_) return cmNextCommand;
   if (result == PatchResult::kRead) writer_.Patch(patch.offset, std::move(patch.bytes));
-  writer_.Finish(record_.date_time, record_.attributes, RelativeFileName(subdir_, record_.name));
+  writer_.Finish(record_.date_time, record_.attributes, RelativeFileName(walk_.subdir(), record_.name));
   return cmNextCommand;
 }
 

@@ -24,8 +24,4 @@ void UpdateOverallBar(UserPrompts& prompts, RunState& run, int32_t overall_total
   run.overall_shown = static_cast<uint8_t>(percent);
 }
 
-void AddDoneBytes(int32_t& counter, int64_t count) {
-  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(count));
-}
-
 }  // namespace korvant

@@ -18,8 +18,4 @@ void ShowOverallPanel(UserPrompts& prompts, const Messages& messages, RunState& 
 // before the panel exists or while OverallTotal is 0.
 void UpdateOverallBar(UserPrompts& prompts, RunState& run, int32_t overall_total);
 
-// Adds `count` bytes to a 32-bit counter of done bytes, wrapping around as the counter
-// does instead of overflowing.
-void AddDoneBytes(int32_t& counter, int64_t count);
-
 }  // namespace korvant

@@ -3,14 +3,10 @@
 #include <cstdio>
 
 #include "engine/condition.h"
+#include "package/wrapping_count.h"
 
 namespace korvant {
 namespace {
-
-// A sum of sizes is 32 bits wide and wraps on a hostile catalogue instead of overflowing.
-int32_t AddSize(int32_t total, int32_t size) {
-  return static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(size));
-}
 
 bool Shown(const CatalogueEntry& entry, uint8_t platform_kind) {
   return BlockVisible(entry.flags, entry.flags2, platform_kind);
@@ -60,7 +56,7 @@ uint8_t AssignOverviewRows(BlockCatalogue& catalogue, uint8_t platform_kind) {
     }
     entry.row = row;
     entry.head = head;
-    if (entry.value == 1) catalogue.selected_size = AddSize(catalogue.selected_size, entry.size);
+    if (entry.value == 1) catalogue.selected_size = WrappingAdd(catalogue.selected_size, entry.size);
   }
   return row == 0 ? 0 : 1;
 }
@@ -113,7 +109,7 @@ void RecomputeOverview(const OverviewModel& overview, OverviewControls& controls
     }
     previous_unselected = entry.value != 1;
     if (!(entry.flags & kBlockDirFixed)) previous_dir = entry.dir.str();
-    if (entry.value == 1) catalogue.selected_size = AddSize(catalogue.selected_size, entry.size);
+    if (entry.value == 1) catalogue.selected_size = WrappingAdd(catalogue.selected_size, entry.size);
   }
   if (redraw) controls.SetTotalText(OverviewTotalText(overview.messages, catalogue.selected_size));
 }

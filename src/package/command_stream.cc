@@ -45,6 +45,13 @@ FileRecord ParseFileRecord(std::span<const uint8_t, kFileRecordBytes> bytes) {
   return record;
 }
 
+ItemLengthFault CheckItemLengths(int32_t compressed_length, int32_t unpacked_length) {
+  if (compressed_length < 0) return ItemLengthFault::kNegativeCompressed;
+  if (unpacked_length < 0) return ItemLengthFault::kNegativeUnpacked;
+  if (unpacked_length > kMostUnpackedPerStreamByte * compressed_length) return ItemLengthFault::kTooLong;
+  return ItemLengthFault::kNone;
+}
+
 BlockCommand ReadBlockCommand(PackageSource& state) {
   BlockCommand command;
   if (AtVolumeEnd(state)) return command;

@@ -61,6 +61,17 @@ struct BlockCommand {
 // the bytes past the length are ignored.
 FileRecord ParseFileRecord(std::span<const uint8_t, kFileRecordBytes> bytes);
 
+// What is wrong with the lengths of a compressed item, checked in this order.
+enum class ItemLengthFault : uint8_t {
+  kNone,
+  kNegativeCompressed,  // its compressed length is below 0
+  kNegativeUnpacked,    // its unpacked length is below 0
+  kTooLong,             // more unpacked bytes than its compressed bytes can hold
+};
+
+// The one plausibility check of an item's lengths, before anything is decoded or skipped.
+ItemLengthFault CheckItemLengths(int32_t compressed_length, int32_t unpacked_length);
+
 // Reads the next command at the current position of the open volume, with the file record
 // of FE 'F' and the name of FE 'S'. At the end of the volume nothing is read.
 BlockCommand ReadBlockCommand(PackageSource& source);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "codec/lzhuf_decoder.h"
+#include "package/command_stream.h"
 #include "package/package_input.h"
 #include "package/volumes.h"
 
@@ -42,31 +42,19 @@ bool PackageItemSource::SkipRest() {
   return SkipPackageBytes(reader_, rest);
 }
 
-namespace {
-
-class MemoryTargetHooks : public DecodeHooks {
- public:
-  MemoryTargetHooks(PackageItemSource& source, std::string& target) : source_(source), target_(target) {}
-  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
-  void WriteOutput(const uint8_t* data, std::size_t count) override {
-    target_.append(reinterpret_cast<const char*>(data), count);
-  }
-  bool Aborted() const override { return source_.aborted(); }
-
- private:
-  PackageItemSource& source_;
-  std::string& target_;
-};
-
-}  // namespace
-
 std::string UnpackToMemory(PackageReader& reader, int32_t unpacked_length) {
   int32_t compressed_length = ReadPackageLong(reader.source);
-  if (compressed_length < 0) PackageReadError(reader.source);
+  // A header's blob is unpacked to the length the header gives, whatever its stream holds;
+  // only a stream length that would walk backwards is damage.
+  if (CheckItemLengths(compressed_length, unpacked_length) == ItemLengthFault::kNegativeCompressed) {
+    PackageReadError(reader.source);
+  }
   std::string target;
   target.reserve(static_cast<std::size_t>(std::max(unpacked_length, 0)));
   PackageItemSource source(reader, compressed_length);
-  MemoryTargetHooks hooks(source, target);
+  PackageItemHooks hooks(source, [&target](const uint8_t* data, std::size_t count) {
+    target.append(reinterpret_cast<const char*>(data), count);
+  });
   // The decoder's tables are large; one per pass keeps the stack small.
   auto decoder = std::make_unique<LzhufDecoder>();
   decoder->DecodeItem(compressed_length, unpacked_length, hooks);

@@ -1,11 +1,14 @@
 #pragma once
-// Unpacking one compressed item of the package into memory (the header's blobs and
-// picture). The progress counters are left untouched.
+// Reading one compressed item of the package: its bytes across volumes, the decoding pass
+// that takes them, and the unpacking into memory (the header's blobs and picture). The
+// progress counters are left untouched.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "codec/lzhuf_decoder.h"
 #include "package/package_reader.h"
 
 namespace korvant {
@@ -37,6 +40,23 @@ class PackageItemSource {
   ItemSpan span_;
   bool changed_volume_ = false;
   bool aborted_ = false;
+};
+
+// A decoding pass over an item of the package: the compressed bytes come from `source`,
+// the decoded bytes go to `output`, piece by piece (nowhere when it is empty).
+class PackageItemHooks : public DecodeHooks {
+ public:
+  using Output = std::function<void(const uint8_t* data, std::size_t count)>;
+  PackageItemHooks(PackageItemSource& source, Output output) : source_(source), output_(std::move(output)) {}
+  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
+  void WriteOutput(const uint8_t* data, std::size_t count) override {
+    if (output_) output_(data, count);
+  }
+  bool Aborted() const override { return source_.aborted(); }
+
+ private:
+  PackageItemSource& source_;
+  Output output_;
 };
 
 // Reads the item's compressed length and unpacks `unpacked_length` bytes, continuing on the

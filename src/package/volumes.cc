@@ -3,12 +3,12 @@
 #include "package/command_stream.h"
 #include "package/package_checksums.h"
 #include "package/package_input.h"
+#include "package/stream_walk.h"
+#include "package/wrapping_count.h"
 #include "dos/fatal_error.h"
 
 namespace korvant {
 namespace {
-
-bool AtVolumeEnd(PackageSource& source) { return RemainingInVolume(source) <= 0; }
 
 // Shows the wait notice for as long as it lives.
 class WaitNotice {
@@ -26,6 +26,36 @@ bool NavigationError(PackagePrompts& prompts) {
   prompts.ReportDamagedStream();
   return false;
 }
+
+// Steps over each file's item and patch record; a damaged length or a refused volume stops.
+class FileSkipper : public StreamVisitor {
+ public:
+  explicit FileSkipper(PackageReader& reader) : reader_(reader) {}
+
+  bool File(const FileRecord& record, const std::string&) override {
+    PackageSource& source = reader_.source;
+    int32_t compressed_length = ReadPackageLong(source);
+    // Nothing is decoded: only a length that would walk backwards is damage here.
+    if (CheckItemLengths(compressed_length, record.length) == ItemLengthFault::kNegativeCompressed) {
+      return NavigationError(reader_.prompts);
+    }
+    if (!SkipPackageBytes(reader_, compressed_length)) return false;
+    PatchRecord patch;
+    switch (ReadPatchRecord(reader_, record.length, patch)) {
+      case PatchResult::kVolumeRefused:
+        return false;
+      case PatchResult::kPastFileEnd:
+        PackageReadError(source);
+      case PatchResult::kNone:
+      case PatchResult::kRead:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  PackageReader& reader_;
+};
 
 }  // namespace
 
@@ -78,42 +108,22 @@ bool SkipPackageBytes(PackageReader& reader, int32_t count) {
 }
 
 bool SkipBlockData(PackageReader& reader, int32_t block_total, int32_t& overall_done, bool& more_blocks) {
-  PackageSource& source = reader.source;
-  // A 32-bit count that wraps: a damaged BlockTotal must not overflow it.
-  overall_done = static_cast<int32_t>(static_cast<uint32_t>(overall_done) + static_cast<uint32_t>(block_total));
+  overall_done = WrappingAdd(overall_done, block_total);
   WaitNotice notice(reader.prompts);
-  while (true) {
-    BlockCommand command = ReadBlockCommand(source);
-    switch (command.kind) {
-      case BlockCommandKind::kPackageEnd:
-        return true;  // MoreBlocks stays as the run set it
-      case BlockCommandKind::kDamaged:
-        return NavigationError(reader.prompts);
-      case BlockCommandKind::kBlockEnd:
-        more_blocks = true;
-        return true;
-      case BlockCommandKind::kEnterSubdir:
-      case BlockCommandKind::kLeaveSubdir:
-        break;
-      case BlockCommandKind::kFile: {
-        int32_t compressed_length = ReadPackageLong(source);
-        if (compressed_length < 0) return NavigationError(reader.prompts);
-        if (!SkipPackageBytes(reader, compressed_length)) return false;
-        if (AtVolumeEnd(source)) return true;  // the end of the package
-        PatchRecord patch;
-        switch (ReadPatchRecord(reader, command.file.length, patch)) {
-          case PatchResult::kVolumeRefused:
-            return false;
-          case PatchResult::kPastFileEnd:
-            PackageReadError(source);
-          case PatchResult::kNone:
-          case PatchResult::kRead:
-            break;
-        }
-        break;
-      }
-    }
+  FileSkipper skipper(reader);
+  switch (StreamWalk(reader.source, skipper).Run()) {
+    case StreamStep::kPackageEnd:
+      return true;  // MoreBlocks stays as the run set it
+    case StreamStep::kBlockEnd:
+      more_blocks = true;
+      return true;
+    case StreamStep::kDamaged:
+      return NavigationError(reader.prompts);
+    case StreamStep::kGoOn:
+    case StreamStep::kStopped:
+      break;
   }
+  return false;
 }
 
 }  // namespace korvant

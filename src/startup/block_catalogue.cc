@@ -4,6 +4,7 @@
 
 #include "dos/dos_services.h"
 #include "dos/fatal_error.h"
+#include "package/wrapping_count.h"
 #include "startup/startup_state.h"
 #include "text/strings.h"
 
@@ -86,9 +87,7 @@ std::optional<BlockCatalogue> LoadBlockCatalogue(const FileOpener& open, const S
     // Like every other strict read of the package's files: reading past the end is fatal.
     if (!reader.ok()) ThrowFatal(kRtDiskRead, "disk read error", path);
     if ((entry.flags & 0x30) == 0x30) {
-      // Wraps like the 32-bit sum it is rather than overflow on a hostile file.
-      catalogue.hidden_fixed_size = static_cast<int32_t>(static_cast<uint32_t>(catalogue.hidden_fixed_size) +
-                                                         static_cast<uint32_t>(entry.size_a));
+      catalogue.hidden_fixed_size = WrappingAdd(catalogue.hidden_fixed_size, entry.size_a);
     }
     catalogue.entries.push_back(std::move(entry));
   }

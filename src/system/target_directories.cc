@@ -3,12 +3,11 @@
 #include "package/command_stream.h"
 #include "dos/fatal_error.h"
 #include "system/system_change.h"
+#include "system/target_path.h"
 #include "text/strings.h"
 
 namespace korvant {
 namespace {
-
-constexpr std::size_t kFilePathCapacity = 79;
 
 DirResult AskAboutExisting(const SystemChange& change, const std::string& directory, bool offer_retry) {
   const Messages& messages = change.messages;
@@ -91,7 +90,7 @@ void DeleteMatchingFiles(DosServices& dos, std::string_view pattern) {
   if (!dos.FindFirst(pattern, 0, search, found)) return;
   std::string directory = SplitPath(pattern).directory;
   do {
-    DeleteFileForced(dos, CutTo(directory + "\\" + found.name, kFilePathCapacity));
+    DeleteFileForced(dos, TargetFilePath(directory, found.name));
   } while (dos.FindNext(search, found));
 }
 
@@ -99,7 +98,7 @@ void DeleteListedFiles(DosServices& dos, BlockHeader& block) {
   if (!block.delete_files) return;
   for (const NameItem& item : *block.delete_files) {
     if (LeavesTargetDir(item)) continue;
-    std::string path = CutTo(block.target_dir.str() + "\\" + item.str(), kFilePathCapacity);
+    std::string path = TargetFilePath(block.target_dir.str(), item.str());
     if (HasWildcard(path)) {
       DeleteMatchingFiles(dos, path);
     } else {
@@ -112,7 +111,7 @@ void DeleteListedFiles(DosServices& dos, BlockHeader& block) {
 void RemoveTempDirectory(DosServices& dos, const std::string& directory) {
   // Clearing a drive's root would delete the files of the whole drive.
   if (IsDriveRoot(dos, directory)) return;
-  DeleteMatchingFiles(dos, CutTo(directory + "\\*.*", kFilePathCapacity));
+  DeleteMatchingFiles(dos, TargetFilePath(directory, "*.*"));
   dos.RemoveDir(directory);
 }
 

@@ -40,16 +40,12 @@ struct Event {
     e.key_code = code;
     return e;
   }
-  static Event Command(uint16_t command, View* source = nullptr) {
+  static Event Command(uint16_t command, View* source = nullptr) { return Carrying(evCommand, command, source); }
+  static Event Broadcast(uint16_t command, View* source = nullptr) { return Carrying(evBroadcast, command, source); }
+  // A command event or a broadcast: `what` says which.
+  static Event Carrying(uint16_t what, uint16_t command, View* source) {
     Event e;
-    e.what = evCommand;
-    e.command = command;
-    e.source = source;
-    return e;
-  }
-  static Event Broadcast(uint16_t command, View* source = nullptr) {
-    Event e;
-    e.what = evBroadcast;
+    e.what = what;
     e.command = command;
     e.source = source;
     return e;

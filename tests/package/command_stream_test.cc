@@ -141,5 +141,25 @@ TEST_F(CommandStreamTest, NamesThatLeaveTheTargetDirectory) {
   }
 }
 
+// The bound is what the stream can hold at the most: six bytes per bit. The faults are
+// named in the order the check finds them, so that a caller reports the first.
+TEST_F(CommandStreamTest, ItemLengthsAreCheckedAgainstWhatTheStreamCanHold) {
+  struct Case {
+    int32_t compressed, unpacked;
+    ItemLengthFault fault;
+  };
+  for (const Case& c : {Case{0, 0, ItemLengthFault::kNone}, Case{0, 1, ItemLengthFault::kTooLong},
+                        Case{1, 48, ItemLengthFault::kNone}, Case{1, 49, ItemLengthFault::kTooLong},
+                        Case{INT32_MAX, INT32_MAX, ItemLengthFault::kNone},
+                        Case{44739243, INT32_MAX, ItemLengthFault::kNone},
+                        Case{44739242, INT32_MAX, ItemLengthFault::kTooLong},
+                        Case{-1, 0, ItemLengthFault::kNegativeCompressed},
+                        Case{-1, -1, ItemLengthFault::kNegativeCompressed},
+                        Case{5, -1, ItemLengthFault::kNegativeUnpacked},
+                        Case{INT32_MIN, INT32_MIN, ItemLengthFault::kNegativeCompressed}}) {
+    EXPECT_EQ(CheckItemLengths(c.compressed, c.unpacked), c.fault) << c.compressed << " " << c.unpacked;
+  }
+}
+
 }  // namespace
 }  // namespace korvant

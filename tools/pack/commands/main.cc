@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -246,10 +247,17 @@ constexpr Command kCommands[] = {
 }  // namespace korvant
 
 int main(int argc, char** argv) {
-  if (std::optional<int> code = korvant::TopLevelOption(argc, argv)) return *code;
-  std::vector<std::string> args(argv + 2, argv + argc);
-  for (const korvant::Command& command : korvant::kCommands) {
-    if (std::strcmp(argv[1], command.name) == 0) return command.run(args);
+  // What no command turns into a problem of its own (the crypto library failing, say, when
+  // scrypt finds no memory) is reported as a problem too, never left to end the program.
+  try {
+    if (std::optional<int> code = korvant::TopLevelOption(argc, argv)) return *code;
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const korvant::Command& command : korvant::kCommands) {
+      if (std::strcmp(argv[1], command.name) == 0) return command.run(args);
+    }
+    return korvant::Usage();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvant-pack: %s\n", error.what());
+    return korvant::kExitProblem;
   }
-  return korvant::Usage();
 }

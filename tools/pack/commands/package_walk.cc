@@ -10,6 +10,7 @@
 #include "package/package_header.h"
 #include "package/package_input.h"
 #include "package/package_reader.h"
+#include "package/stream_walk.h"
 #include "package/volumes.h"
 #include "dos/fatal_error.h"
 #include "startup/command_line.h"
@@ -25,27 +26,12 @@ namespace fs = std::filesystem;
 // The head fields up to FontKind: version, OverallTotal, FontKind.
 constexpr int32_t kHeadBytesToFontKind = 9;
 
-// The decoded bytes of one item, from the package to a visitor's sink.
-class ItemHooks : public DecodeHooks {
- public:
-  ItemHooks(PackageItemSource& source, ItemSink* sink) : source_(source), sink_(sink) {}
-  std::size_t ReadInput(uint8_t* buffer, std::size_t capacity) override { return source_.Read(buffer, capacity); }
-  void WriteOutput(const uint8_t* data, std::size_t count) override {
-    if (sink_ != nullptr) sink_->Write(data, count);
-  }
-  bool Aborted() const override { return source_.aborted(); }
-
- private:
-  PackageItemSource& source_;
-  ItemSink* sink_;
-};
-
 std::string Hex(unsigned value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
-class Walker {
+class Walker : private StreamVisitor {
  public:
   Walker(const DriveMap& drives, ItemHandling items, PackageVisitor& visitor, WalkSummary& summary)
       : dos_(drives), items_(items), visitor_(visitor), summary_(summary) {
@@ -176,35 +162,37 @@ class Walker {
   }
 
   BlockOutcome WalkStream() {
-    std::string subdir;
+    StreamWalk walk(state_, *this);
     while (true) {
-      PackagePlace place = Here();
-      SetContext(block_label_ + " stream", place);
-      BlockCommand command = ReadBlockCommand(state_);
-      switch (command.kind) {
-        case BlockCommandKind::kPackageEnd:
+      command_place_ = Here();
+      SetContext(block_label_ + " stream", command_place_);
+      switch (walk.Step()) {
+        case StreamStep::kGoOn:
+          break;
+        case StreamStep::kPackageEnd:
           visitor_.BlockEnd(false);
           return BlockOutcome::kLastBlock;
-        case BlockCommandKind::kBlockEnd:
+        case StreamStep::kBlockEnd:
           visitor_.BlockEnd(true);
           return BlockOutcome::kAnotherBlock;
-        case BlockCommandKind::kDamaged:
-          Fail(place, "damaged command stream: bytes " + Hex(command.marker) + " " + Hex(command.code) +
-                          " where a command (FE and one of E, F, N, S) belongs");
+        case StreamStep::kDamaged:
+          Fail(command_place_, "damaged command stream: bytes " + Hex(walk.command().marker) + " " +
+                                   Hex(walk.command().code) + " where a command (FE and one of E, F, N, S) belongs");
           return BlockOutcome::kDamaged;
-        case BlockCommandKind::kEnterSubdir:
-          subdir = EnterSubdirPath(subdir, command.subdir_name);
-          visitor_.EnterSubdir(command.subdir_name, subdir, place);
-          break;
-        case BlockCommandKind::kLeaveSubdir:
-          subdir = LeaveSubdirPath(subdir);
-          visitor_.LeaveSubdir(subdir);
-          break;
-        case BlockCommandKind::kFile:
-          if (!WalkFile(command.file, subdir, place)) return BlockOutcome::kDamaged;
-          break;
+        case StreamStep::kStopped:
+          return BlockOutcome::kDamaged;
       }
     }
+  }
+
+  // The stream's commands, as the walk reads them at command_place_.
+  bool EnterSubdir(const std::string& name, const std::string& subdir) override {
+    visitor_.EnterSubdir(name, subdir, command_place_);
+    return true;
+  }
+  void LeaveSubdir(const std::string& subdir) override { visitor_.LeaveSubdir(subdir); }
+  bool File(const FileRecord& record, const std::string& subdir) override {
+    return WalkFile(record, subdir, command_place_);
   }
 
   bool WalkFile(const FileRecord& record, const std::string& subdir, const PackagePlace& place) {
@@ -212,13 +200,16 @@ class Walker {
     SetContext(block_label_ + ", file " + DisplayText(file.relative_name), place);
     PackagePlace item_place = Here();
     file.compressed_length = ReadPackageLong(state_);
-    if (file.compressed_length < 0) {
-      return Fail(item_place, "negative compressed length " + std::to_string(file.compressed_length));
-    }
-    if (record.length < 0) return Fail(place, "negative length " + std::to_string(record.length));
-    if (record.length > kMostUnpackedPerStreamByte * file.compressed_length) {
-      return Fail(item_place, std::to_string(file.compressed_length) + " compressed bytes cannot unpack to " +
-                                  std::to_string(record.length) + " bytes");
+    switch (CheckItemLengths(file.compressed_length, record.length)) {
+      case ItemLengthFault::kNegativeCompressed:
+        return Fail(item_place, "negative compressed length " + std::to_string(file.compressed_length));
+      case ItemLengthFault::kNegativeUnpacked:
+        return Fail(place, "negative length " + std::to_string(record.length));
+      case ItemLengthFault::kTooLong:
+        return Fail(item_place, std::to_string(file.compressed_length) + " compressed bytes cannot unpack to " +
+                                    std::to_string(record.length) + " bytes");
+      case ItemLengthFault::kNone:
+        break;
     }
     if (items_ == ItemHandling::kDecode) {
       if (!DecodeItem(file, item_place, visitor_.FileStart(file))) return false;
@@ -243,7 +234,9 @@ class Walker {
     if (!decoder_) decoder_ = std::make_unique<LzhufDecoder>();
     // The installer's own rule: a file's item continues on the next volume once at most.
     PackageItemSource source(reader_, file.compressed_length, ItemSpan::kTwoVolumes);
-    ItemHooks hooks(source, sink);
+    PackageItemHooks::Output output;
+    if (sink != nullptr) output = [sink](const uint8_t* data, std::size_t count) { sink->Write(data, count); };
+    PackageItemHooks hooks(source, std::move(output));
     decoder_->DecodeItem(file.compressed_length, file.record.length, hooks);
     if (!source.SkipRest() || source.aborted()) return Fail(item_place, MissingVolume());
     return true;
@@ -281,6 +274,7 @@ class Walker {
   std::string context_;
   PackagePlace context_place_;
   std::string block_label_;
+  PackagePlace command_place_;  // where the stream's current command begins
   WalkProblem problem_;
 };
 
