@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/startup_sequence.h"
+#include "app/trusted_key.h"
 #include "app/unattended_sequence.h"
 #include "dos/dos_services.h"
 #include "dos/program_location.h"
@@ -99,6 +100,9 @@ int ProgramEntry(const std::vector<std::string>& argv) {
     if (!drives.AddMapping(mapping)) return UsageError("--drive must look like X=DIR, not " + mapping);
   }
 
+  TrustedKeyChoice trusted = LoadTrustedKey(split.options.trusted_key, EnvValue("KORVANT_TRUSTED_KEY"));
+  if (!trusted.error.empty()) return UsageError(trusted.error);
+
   auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
   if (!program) return UsageError("cannot find the program file itself");
   std::string problem;
@@ -120,10 +124,10 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   int exit_code = 0;
   try {
     if (RunsUnattended(split.options, installer_args)) {
-      exit_code = RunUnattendedSequence(dos, *program_path, installer_args, records);
+      exit_code = RunUnattendedSequence(dos, *program_path, installer_args, records, trusted.key);
     } else {
       exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
-        return RunStartupSequence(dos, screen, *program_path, installer_args, records);
+        return RunStartupSequence(dos, screen, *program_path, installer_args, records, trusted.key);
       });
     }
   } catch (const FatalError& error) {

@@ -18,8 +18,9 @@
 namespace korvant {
 
 int RunUnattendedSequence(DosServices& dos, std::string_view program_path, const std::vector<std::string>& args,
-                          const RunRecords& records) {
+                          const RunRecords& records, const std::optional<MinisignPublicKey>& trusted_key) {
   StartupState startup;
+  startup.trusted_key = trusted_key;
   Messages messages;
   PackageHeader package;
   RunState run;

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvant {
 
@@ -84,5 +86,9 @@ class TextLineReader {
 
 // Writes the text and CR LF; false on an error or a short write.
 bool WriteTextLine(DosFile& file, const std::string& line);
+
+// Opens a file at a DOS path for reading only, for a reader that does not care who checks
+// the file first.
+using FileOpener = std::function<DosFile(std::string_view path)>;
 
 }  // namespace korvant

@@ -7,6 +7,7 @@
 #include "engine/block_unpacker.h"
 #include "engine/progress_texts.h"
 #include "package/command_stream.h"
+#include "package/package_checksums.h"
 #include "dos/fatal_error.h"
 #include "system/target_directories.h"
 #include "system/target_path.h"
@@ -58,7 +59,8 @@ void BlockUnpacker::CopyOneAdditional(const std::string& entry) {
   std::string source_path = parts_.reader.source.volume.program_dir.str() + "\\" + CutTo(name, kSourceNameCapacity);
   // Creating the destination would empty its own source.
   if (SameFile(dos, source_path, destination)) return report();
-  DosFile source = dos.Open(source_path, OpenMode::kReadOnly);
+  // Installed as they are: with checksums in force a damaged one ends the installation.
+  DosFile source = OpenPackageCompanion(parts_.reader, source_path);
   if (!source.is_open()) return report();
 
   std::optional<uint8_t> read_only_attributes = dos.GetAttributes(destination);

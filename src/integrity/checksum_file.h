@@ -27,6 +27,10 @@ struct ChecksumList {
 // The longest line accepted: a digest, two separators and a name of 255 bytes.
 inline constexpr std::size_t kLongestChecksumLine = 64 + 2 + 255;
 
+// The largest checksum file read: far more than the lines of 255 volumes and a few extra
+// files.
+inline constexpr std::size_t kLargestChecksumFile = 1 << 20;
+
 // Reads a checksum file. A line is refused when it is too long, has no digest of 64 hex
 // digits followed by "  " or " *", names a file that is no plain name (see
 // IsPlainFileName), uses sha256sum's escaped form, or names a file a second time.

@@ -52,6 +52,9 @@ struct MinisignSecretKey {
 inline constexpr std::size_t kLongestUntrustedComment = 1000;
 inline constexpr std::size_t kLongestTrustedComment = 8000;
 
+// The largest key or signature file read: room for the longest comments.
+inline constexpr std::size_t kLargestMinisignFile = 1 << 16;
+
 // Reads a public key file. Nullopt, with the reason in `error`, when it is none.
 std::optional<MinisignPublicKey> ReadMinisignPublicKey(std::string_view text, std::string& error);
 // The public key file, with the comment minisign writes ("minisign public key <ID>").

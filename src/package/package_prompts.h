@@ -4,6 +4,9 @@
 // messages and the dialogs implements it.
 
 #include <cstdint>
+#include <string>
+
+#include "package/integrity_failure.h"
 
 namespace korvant {
 
@@ -23,6 +26,9 @@ class PackagePrompts {
   virtual void ReportDamagedStream() = 0;
   // Tells that a block header does not begin with the block mark.
   virtual void ReportWrongBlockMark() = 0;
+  // Tells that the file at the DOS path `path` may not be used, and why; the installation
+  // ends after it.
+  virtual void ReportIntegrityProblem(IntegrityProblem problem, const std::string& path) = 0;
 };
 
 // Prompts for a reader that has no user: every diskette is refused, nothing is shown.
@@ -34,6 +40,7 @@ class SilentPackagePrompts : public PackagePrompts {
   void HideWaitNotice() override {}
   void ReportDamagedStream() override {}
   void ReportWrongBlockMark() override {}
+  void ReportIntegrityProblem(IntegrityProblem, const std::string&) override {}
 };
 
 }  // namespace korvant

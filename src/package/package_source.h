@@ -1,20 +1,33 @@
 #pragma once
 // The open package: how its volumes are named and the volume file being read.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"
+#include "integrity/checksum_file.h"
+#include "integrity/minisign_format.h"
 #include "package/volume_path.h"
 #include "text/counted_string.h"
 
 namespace korvant {
 
+// The checksum file beside the first volume, once it was found sound: every volume and
+// companion file is then checked against it before anything is read from it.
+struct PackageChecksums {
+  std::string file_name;  // as the host spells it, for the run-time error's line
+  ChecksumList list;
+};
+
 struct PackageSource {
   VolumeNaming volume;  // ProgramDir, PackageBaseName, PackageExt, VolumeNo
   bool package_open = false;  // PackageOpen
   DosFile package_file;       // PackageFile, opened read-only
+  // The key whose signature of the checksum file the user requires (--trusted-key).
+  std::optional<MinisignPublicKey> trusted_key;
+  std::optional<PackageChecksums> checksums;  // in force
 };
 
 // Opens the file read-only as the package file; true when DOS reported no error.

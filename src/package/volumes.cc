@@ -1,6 +1,7 @@
 #include "package/volumes.h"
 
 #include "package/command_stream.h"
+#include "package/package_checksums.h"
 #include "package/package_input.h"
 #include "package/stream_walk.h"
 #include "package/wrapping_count.h"
@@ -69,12 +70,14 @@ bool InsertVolume(PackageReader& reader, uint8_t n) {
   LeaveFirstVolume(source.volume);
   source.volume.volume_no = n;
   std::string path = VolumePath(source.volume);
-  if (OpenPackageVolume(source, reader.dos, path)) return true;
-  while (true) {
+  bool opened = OpenPackageVolume(source, reader.dos, path);
+  while (!opened) {
     reader.prompts.AskForDiskette(n);
-    if (OpenPackageVolume(source, reader.dos, path)) return true;
-    if (!reader.prompts.RetryDiskette(n)) return false;
+    opened = OpenPackageVolume(source, reader.dos, path);
+    if (!opened && !reader.prompts.RetryDiskette(n)) return false;
   }
+  CheckOpenedVolume(reader);
+  return true;
 }
 
 void ShortVolumeError(PackageSource& source) {

@@ -8,7 +8,8 @@
 namespace korvant {
 
 // Closes the open volume, makes `n` the current one and opens its file, asking for the
-// diskette as long as needed. False when the user gave up.
+// diskette as long as needed. False when the user gave up. With checksums in force the
+// volume is checked whole first; one that does not match ends the installer.
 bool InsertVolume(PackageReader& reader, uint8_t n);
 
 // Opens the next volume to continue a range of bytes that runs past the end of the open

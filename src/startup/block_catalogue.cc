@@ -53,9 +53,13 @@ class RecordReader {
 }  // namespace
 
 std::optional<BlockCatalogue> LoadBlockCatalogue(DosServices& dos, const StartupState& state) {
+  return LoadBlockCatalogue([&dos](std::string_view path) { return dos.Open(path, OpenMode::kReadOnly); }, state);
+}
+
+std::optional<BlockCatalogue> LoadBlockCatalogue(const FileOpener& open, const StartupState& state) {
   std::string path = state.volume.program_dir.str() + "\\" + state.volume.package_base_name.str() + ".CTX";
   if (state.volume.program_dir.empty()) path = path.substr(1);
-  DosFile file = dos.Open(path, OpenMode::kReadOnly);
+  DosFile file = open(path);
   if (!file.is_open()) return std::nullopt;
   int64_t size = file.Size();
   // 255 records of the largest size bound what is worth reading.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_file.h"
 #include "package/named_entry.h"
 #include "text/counted_string.h"
 
@@ -50,5 +51,7 @@ struct BlockCatalogue {
 // by the end of the file ends the program with run-time error 100; entries past the 255th
 // are ignored.
 std::optional<BlockCatalogue> LoadBlockCatalogue(DosServices& dos, const StartupState& state);
+// The same, with the file opened by `open`.
+std::optional<BlockCatalogue> LoadBlockCatalogue(const FileOpener& open, const StartupState& state);
 
 }  // namespace korvant

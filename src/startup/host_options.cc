@@ -37,6 +37,7 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
     if (name == "log") target = &options.log_file;
     if (name == "record-scenario") target = &options.record_scenario;
     if (name == "uninstall") target = &options.uninstall_log;
+    if (name == "trusted-key") target = &options.trusted_key;
     if (target == nullptr && name != "drive") {
       result.error = "unknown option --" + name;
       return result;
@@ -61,7 +62,7 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
   // The synopsis is the manual page's, word for word.
   return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [--unattended] [--log=FILE]\n"
-         "               [--record-scenario=FILE]\n"
+         "               [--record-scenario=FILE] [--trusted-key=FILE]\n"
          "               [/SCE:SCENARIO] [/F] [PACKAGE]\n"
          "       korvant --uninstall=LOG [--dry-run]\n"
          "       korvant --help | --version\n"
@@ -81,6 +82,8 @@ std::string UsageText() {
          "  --record-scenario=FILE write the choices made into FILE as a scenario file\n"
          "  --uninstall=LOG        undo the installation that LOG records, keeping every file\n"
          "                         changed since; --dry-run only says what it would do\n"
+         "  --trusted-key=FILE     install only a package whose checksum file is signed\n"
+         "                         by this minisign public key (also KORVANT_TRUSTED_KEY)\n"
          "  --input-script=FILE    run on a headless screen, driven by a screen script\n"
          "  --dump-screen=FILE     write the last screen into FILE as text\n"
          "  --help, --version      print this help or the version and exit\n"

@@ -19,6 +19,7 @@ struct HostOptions {
   std::string record_scenario;           // --record-scenario=FILE
   std::string uninstall_log;             // --uninstall=LOG
   bool dry_run = false;                  // --dry-run
+  std::string trusted_key;               // --trusted-key=FILE, a minisign public key
   bool help = false;                     // --help
   bool version = false;                  // --version
 };

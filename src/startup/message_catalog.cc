@@ -67,10 +67,15 @@ MessageCatalog ReadMessageCatalog(DosFile& file) {
 }
 
 MessageCatalog LoadMessageCatalog(DosServices& dos, std::string_view program_dir) {
+  return LoadMessageCatalog([&dos](std::string_view path) { return dos.Open(path, OpenMode::kReadOnly); },
+                            program_dir);
+}
+
+MessageCatalog LoadMessageCatalog(const FileOpener& open, std::string_view program_dir) {
   // Without a program directory the file is looked for in the current one, as the package is.
   std::string path =
       program_dir.empty() ? "KORVANT.MSG" : std::string(program_dir) + "\\KORVANT.MSG";
-  DosFile file = dos.Open(path, OpenMode::kReadOnly);
+  DosFile file = open(path);
   if (!file.is_open()) return MessageCatalog();
   MessageCatalog catalog = ReadMessageCatalog(file);
   file.Close();

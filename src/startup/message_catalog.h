@@ -18,6 +18,8 @@ namespace korvant {
 // while reading it, gives a catalogue that is not loaded (every message shows its default);
 // otherwise the catalogue is loaded, also when no line defined a message.
 MessageCatalog LoadMessageCatalog(DosServices& dos, std::string_view program_dir);
+// The same, with the file opened by `open`.
+MessageCatalog LoadMessageCatalog(const FileOpener& open, std::string_view program_dir);
 
 // Builds a catalogue from an open catalogue file, read from its start.
 MessageCatalog ReadMessageCatalog(DosFile& file);

@@ -98,6 +98,11 @@ constexpr DefaultTextSource kSources[] = {
     {121, 0, "~J~méno:"},
     {122, 0, "|Soubor \\13|$\\13|existuje\\13\\13    <OK> Stávající soubor bude přepsán\\13"
             " <Znova> Změna jména souboru\\13   <ESC> Konec instalace"},
+    {123, 0, "|Soubor\\13|$\\13|je poškozený nebo změněný\\13\\13|KONEC instalace"},
+    {124, 0, "|Soubor\\13|$\\13|není uveden v kontrolních součtech\\13\\13|KONEC instalace"},
+    {125, 0, "|Nenalezen soubor\\13|$\\13\\13|KONEC instalace"},
+    {126, 0, "|Chybný soubor kontrolních součtů\\13|$\\13\\13|KONEC instalace"},
+    {127, 0, "|Neplatný podpis instalace\\13|$\\13\\13|KONEC instalace"},
 };
 
 // The sources in code page 852, in the order of kSources.

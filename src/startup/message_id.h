@@ -106,6 +106,13 @@ enum class MessageId : uint16_t {
   kBoxNoButton = 93,
   kBoxQuitButton = 94,
 
+  // The checks of the package's files against the checksum file beside it.
+  kFileDamaged = 123,
+  kFileNotInChecksums = 124,
+  kCheckedFileMissing = 125,
+  kChecksumFileUnusable = 126,
+  kSignatureRefused = 127,
+
   // The directory list and the end of the run.
   kCannotOpenListFile = 99,
   kInstallationComplete = 101,

@@ -39,4 +39,25 @@ void MessagePackagePrompts::ReportWrongBlockMark() {
                        mbOK);
 }
 
+void MessagePackagePrompts::ReportIntegrityProblem(IntegrityProblem problem, const std::string& path) {
+  MessageId text = MessageId::kFileDamaged;
+  switch (problem) {
+    case IntegrityProblem::kDamaged:
+      break;
+    case IntegrityProblem::kNotListed:
+      text = MessageId::kFileNotInChecksums;
+      break;
+    case IntegrityProblem::kMissing:
+      text = MessageId::kCheckedFileMissing;
+      break;
+    case IntegrityProblem::kChecksumFileUnusable:
+      text = MessageId::kChecksumFileUnusable;
+      break;
+    case IntegrityProblem::kSignatureRefused:
+      text = MessageId::kSignatureRefused;
+      break;
+  }
+  prompts_->MessageBox(messages_.Text(MessageId::kErrorTitle), messages_.Text(text, path), mbOK);
+}
+
 }  // namespace korvant

@@ -21,6 +21,7 @@ class MessagePackagePrompts : public PackagePrompts {
   void HideWaitNotice() override;
   void ReportDamagedStream() override;
   void ReportWrongBlockMark() override;
+  void ReportIntegrityProblem(IntegrityProblem problem, const std::string& path) override;
 
  private:
   const Messages& messages_;

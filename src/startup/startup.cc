@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "package/package_checksums.h"
 #include "package/package_header.h"
 #include "dos/platform_probe.h"
 #include "startup/block_catalogue.h"
@@ -44,8 +45,11 @@ void RunStartupBeforeApplication(PackageReader& reader, StartupState& state, Pac
   state.arguments = args;
   ParseCommandLine(state, dos, program_path, args);
   LoadScenarioStep(state, dos);
+  state.integrity_failure.reset();
   if (state.package_open) {
-    ReadPackageHead(reader, package, messages.font_kind);
+    // Nothing is read from a package whose checksums or signature do not hold.
+    state.integrity_failure = LoadPackageChecksums(reader);
+    if (!state.integrity_failure) ReadPackageHead(reader, package, messages.font_kind);
   } else {
     state.help_text = BuiltInHelpNotice();
   }
@@ -59,9 +63,14 @@ void LoadCataloguesAndHeaderTail(PackageReader& reader, StartupState& state, Pac
                                  Messages& messages) {
   messages.catalog = MessageCatalog{};
   if (!state.package_open) return;
-  messages.catalog = LoadMessageCatalog(reader.dos, state.volume.program_dir.str());
+  // Without checksums in force (the checksum file or its signature was refused) nothing
+  // vouches for the message catalogue: the built-in texts tell why.
+  if (state.integrity_failure && !state.checksums) EndForIntegrity(reader.prompts, *state.integrity_failure);
+  FileOpener open_companion = [&reader](std::string_view path) { return OpenPackageCompanion(reader, path); };
+  messages.catalog = LoadMessageCatalog(open_companion, state.volume.program_dir.str());
+  if (state.integrity_failure) EndForIntegrity(reader.prompts, *state.integrity_failure);
   ReadPackageHeadTail(reader, package, state, state.background_picture_length);
-  if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(reader.dos, state);
+  if (!state.scenario_active) state.block_catalogue = LoadBlockCatalogue(open_companion, state);
 }
 
 }  // namespace korvant

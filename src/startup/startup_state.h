@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "package/integrity_failure.h"
 #include "package/package_source.h"
 #include "startup/block_catalogue.h"
 #include "startup/scenario.h"
@@ -29,6 +30,8 @@ struct StartupState : PackageSource, PackageHelp {
   std::optional<ScenarioIndex> scenario_index;  // ScenarioIndex
   bool scenario_active = false;               // ScenarioActive
   std::optional<BlockCatalogue> block_catalogue;  // BlockCatalogue, for the overview
+  // Found by the checks before the screen exists; told and fatal once it does.
+  std::optional<IntegrityFailure> integrity_failure;
   int32_t background_picture_length = 0;      // BackgroundPicture length
   bool dir_list_file_resolved = false;        // DirListFileResolved
   // The package named a list file outside the target (".." or a drive): never written.

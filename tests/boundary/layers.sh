@@ -14,14 +14,14 @@ dos      text
 screen   text
 views    text screen
 script   text screen
-package  text dos codec
-startup  text dos codec package views/commands.h
-system   text dos codec package startup views/commands.h
-engine   text dos codec package startup system views/commands.h
-unattended text dos codec package startup views/commands.h
+package  text dos codec integrity
+startup  text dos codec integrity package views/commands.h
+system   text dos codec integrity package startup views/commands.h
+engine   text dos codec integrity package startup system views/commands.h
+unattended text dos codec integrity package startup views/commands.h
 install_log text dos codec package startup integrity views/commands.h
-ui       text dos codec package startup system engine screen views script
-app      text dos codec package startup system engine screen views script ui unattended install_log
+ui       text dos codec integrity package startup system engine screen views script
+app      text dos codec integrity package startup system engine screen views script ui unattended install_log
 TABLE
 }
 

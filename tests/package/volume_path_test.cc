@@ -1,5 +1,7 @@
 #include "package/volume_path.h"
 
+#include "package/package_checksums.h"
+
 #include <gtest/gtest.h>
 
 namespace korvant {
@@ -27,6 +29,16 @@ TEST(VolumePathTest, ShortensTheBaseNameForTwoDigitsAndKeepsItShort) {
   EXPECT_EQ(VolumePath(naming), "ABCDEF10");
   naming.volume_no = 2;
   EXPECT_EQ(VolumePath(naming), "ABCDEF2");  // the shortened name stays
+}
+
+// The checksum file is named as korvant-pack names it after the first volume.
+TEST(VolumePathTest, ChecksumFileBesideTheFirstVolume) {
+  struct Case { const char* dir; const char* base; const char* path; };
+  for (const Case& c : std::vector<Case>{{"A:", "SETUP1", "A:\\SETUP.SHA256"},
+                                         {"A:\\DISK", "DATA", "A:\\DISK\\DATA.SHA256"},
+                                         {"", "PROG11", "PROG1.SHA256"}}) {
+    EXPECT_EQ(ChecksumFilePath(VolumeNaming{c.dir, c.base, "PAK", 1}), c.path) << c.base;
+  }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(MessageDefaultsTest, EveryUsedNumberHasADefault) {
                                    116, 117, 118, 119, 120};
   for (int number = 1; number <= 255; ++number) {
     bool has_own_builder = number == 13 || number == 27 || number == 71;
-    bool is_unused = number > 122 || std::find(unused.begin(), unused.end(), number) != unused.end();
+    bool is_unused = number > 127 || std::find(unused.begin(), unused.end(), number) != unused.end();
     EXPECT_EQ(DefaultMessage(number).empty(), has_own_builder || is_unused) << number;
   }
   EXPECT_EQ(DefaultMessage(1), "~\xF0~");

@@ -110,7 +110,7 @@ TEST(PackListTest, TheMessageCatalogueBesideThePackage) {
   model.messages = {{101, "|Thank you, \xA0 bient\x93t."}};
   testing::CommandRun run = RunList(WriteTestPackage(model, temp.path()).volumes[0]);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(Contains(run.out, "message catalogue KORVANT.MSG: 78 messages\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "message catalogue KORVANT.MSG: 83 messages\n")) << run.out;
   EXPECT_TRUE(Contains(run.out, "  17: \"Installation overview\"\n"));
   EXPECT_TRUE(Contains(run.out, "  101: \"|Thank you, á bientôt.\"\n"));
   model.message_language.clear();

@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far more than the lines of 255 volumes and a few extra files.
-constexpr std::size_t kLargestChecksumFile = 1 << 20;
-constexpr std::size_t kLargestKeyFile = 1 << 16;
-
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
@@ -115,7 +111,7 @@ class IntegrityCheck {
     std::optional<MinisignPublicKey> key;
     std::string error;
     if (trusted_key) {
-      std::optional<std::string> key_text = ReadRegularFile(*trusted_key, kLargestKeyFile, error);
+      std::optional<std::string> key_text = ReadRegularFile(*trusted_key, kLargestMinisignFile, error);
       if (key_text) key = ReadMinisignPublicKey(*key_text, error);
       if (!key) {
         Fail(trusted_key->string(), "no minisign public key: " + error);
@@ -128,7 +124,7 @@ class IntegrityCheck {
       if (key) Fail(signature_name, "missing; the trusted key requires the checksum file to be signed");
       return;
     }
-    std::optional<std::string> text = ReadRegularFile(directory_ / *on_disk, kLargestKeyFile, error);
+    std::optional<std::string> text = ReadRegularFile(directory_ / *on_disk, kLargestMinisignFile, error);
     std::optional<MinisignSignature> signature;
     if (text) signature = ReadMinisignSignature(*text, error);
     if (!signature) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "integrity/checksum_file.h"
 #include "integrity/minisign_format.h"
 #include "pack/commands/password_prompt.h"
 #include "pack/manifest/host_file.h"
@@ -19,9 +20,6 @@ namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kLargestKeyFile = 1 << 16;
-constexpr std::size_t kLargestChecksumFile = 1 << 20;
 
 // Writes `text` to a new file `path` with `mode` (replacing an existing one only when
 // `overwrite`), never through a symbolic link.
@@ -47,7 +45,7 @@ std::string Date(std::time_t now) {
 }  // namespace
 
 std::optional<SigningKey> LoadSigningKey(const fs::path& path, std::string& error) {
-  std::optional<std::string> text = ReadRegularFile(path, kLargestKeyFile, error);
+  std::optional<std::string> text = ReadRegularFile(path, kLargestMinisignFile, error);
   if (!text) return std::nullopt;
   std::optional<MinisignSecretKey> secret = ReadMinisignSecretKey(*text, error);
   if (!secret) {
