@@ -391,6 +391,12 @@ bool DosServices::IsLink(std::string_view path) {
   return target && target->is_link;
 }
 
+std::optional<uint8_t> HostFileAttributes(const std::filesystem::path& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return std::nullopt;
+  return AttributesOf(host, st);
+}
+
 std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
   auto target = Resolve(path);
   if (!target) return std::nullopt;

@@ -48,6 +48,10 @@ struct FindState {
   std::size_t next = 0;
 };
 
+// The DOS attributes of a host file found by its host name (its write permission and the
+// bits kept beside it), for tools that read a host tree; nullopt when it cannot be looked at.
+std::optional<uint8_t> HostFileAttributes(const std::filesystem::path& host);
+
 class DosServices {
  public:
   explicit DosServices(DriveMap drives, FolderNames::Mode lookup = FolderNames::Mode::kIndexed);

@@ -79,7 +79,7 @@ TEST(DebianPackageTest, BashCompletion) {
                    "_korvant_pack korvant-pack && printf '%s\\n' \"${COMPREPLY[@]}\" | sort");
     return RunCommand(command).output;
   };
-  EXPECT_EQ(complete("korvant-pack "), "--help\n--version\nbuild\nextract\nkeygen\nlist\nverify\n");
+  EXPECT_EQ(complete("korvant-pack "), "--help\n--version\nbuild\nextract\ninit\nkeygen\nlist\nverify\n");
   EXPECT_EQ(complete("korvant-pack ve"), "verify\n");
   EXPECT_EQ(complete("korvant-pack build --"), "--fast\n--jobs\n--no-checksums\n--output\n--quiet\n--sign=\n");
   EXPECT_EQ(complete("korvant-pack build --sign="), "demo.toml\nnotes.txt\nout\n");
@@ -90,6 +90,8 @@ TEST(DebianPackageTest, BashCompletion) {
   EXPECT_EQ(complete("korvant-pack build "), "demo.toml\nout\n");
   EXPECT_EQ(complete("korvant-pack build -o "), "out\n");
   EXPECT_EQ(complete("korvant-pack extract SETUP1.PAK "), "out\n");
+  EXPECT_EQ(complete("korvant-pack init --"), "--output\n");
+  EXPECT_EQ(complete("korvant-pack init "), "out\n");
 }
 
 }  // namespace

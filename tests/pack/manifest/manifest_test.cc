@@ -85,6 +85,15 @@ TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {
       {"[[block]]\ntitle = '''a\nb'''\n", "m.toml:2: block 1 (a\nb): title: must be one line"},
       {"[[block]]\nfiles = 'nothere'\n", "m.toml:2: block 1: files: "},
       {"[[block]]\nfiles = 'tree'\n", "is no DOS name"},
+      {"[[block]]\nfiles = 'tree'\n[[block.file]]\npath = 'NO SPACE.TXT'\ndos_name = 'NO SPACE.TXT'\n",
+       "m.toml:5: block 1 file: dos_name: must be a DOS file name"},
+      {"[[block]]\nfiles = 'tree'\n[[block.file]]\npath = 'NO SPACE.TXT'\ndos_name = 'lower.txt'\n",
+       "has the DOS name lower.txt of another entry of its directory"},
+      {"[[block]]\nfiles = 'tree2'\n[[block.directory]]\npath = 'A.TXT'\ndos_name = 'B'\n",
+       "m.toml:4: block 1 directory: path: must name a directory of the block's files tree"},
+      {"[[block]]\nfiles = 'tree2'\n[[block.directory]]\npath = 'X'\n", "block 1 directory: dos_name: is needed"},
+      {"[[block]]\nfiles = 'tree2'\n[[block.file]]\npath = 'A.TXT'\ndos_name = 'B.TXT'\n[[block.file]]\npath = 'A.TXT'\n"
+       "dos_name = 'C.TXT'\n", "dos_name: is the second name given to A.TXT"},
       {"[[block]]\nfiles = 'tree2'\n[[block.file]]\npath = 'B.TXT'\n", "m.toml:4: block 1 file: path: names no file"},
       {"[[block]]\nflags = ['continuation', 'fast']\n", "m.toml:2: block 1: flags: unknown flag; known are fixed_dir"},
       {"[[block]]\nfiles_value = 70000\n", "files_value: must be between 0 and 65535"},
@@ -106,6 +115,37 @@ TEST_F(ManifestTest, ProblemsNameTheLineTableAndKey) {
     std::string problems = Problems(c.manifest);
     EXPECT_NE(problems.find(c.problem), std::string::npos) << c.manifest << "\ngave:\n" << problems;
   }
+}
+
+// The stream of a block as names: files by name, "+DIR" entering, "-" leaving.
+std::string StreamNames(const BlockModel& block) {
+  std::string names;
+  for (const StreamCommand& command : block.stream) {
+    if (const auto* file = std::get_if<PackedFile>(&command)) names += Cp852ToUtf8(file->name) + " ";
+    if (const auto* enter = std::get_if<EnterSubdir>(&command)) names += "+" + Cp852ToUtf8(enter->name) + " ";
+    if (std::holds_alternative<LeaveSubdir>(command)) names += "- ";
+  }
+  return names;
+}
+
+TEST_F(ManifestTest, DosNamesGivenToHostNamesAndLooseFilesOnly) {
+  WriteFile("tree/Long Name.txt", "a");
+  WriteFile("tree/Sub Dir/x.txt", "b");
+  WriteFile("tree/Sub Dir/Nested Dir/y y.txt", "c");
+  WriteFile("m.toml",
+            "[[block]]\nfiles = 'tree'\n"
+            "[[block.file]]\npath = 'Long Name.txt'\ndos_name = 'DLOUHÉ.TXT'\nattributes = 0x01\n"
+            "[[block.directory]]\npath = 'Sub Dir'\ndos_name = 'SUB'\n"
+            "[[block.directory]]\npath = 'Sub Dir/Nested Dir'\ndos_name = 'NESTED'\n"
+            "[[block.file]]\npath = 'Sub Dir/Nested Dir/y y.txt'\ndos_name = 'Y.TXT'\n"
+            "[[block]]\nfiles = 'tree'\nsubdirectories = false\n"
+            "[[block.file]]\npath = 'Long Name.txt'\ndos_name = 'LONG.TXT'\n");
+  PackageModel model;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadManifest(dir_.path() / "m.toml", model, problems)) << problems.front();
+  EXPECT_EQ(StreamNames(model.blocks[0]), "DLOUHÉ.TXT +SUB x.txt +NESTED Y.TXT - - ");
+  EXPECT_EQ(std::get<PackedFile>(model.blocks[0].stream[0]).attributes & 0x01, 0x01);
+  EXPECT_EQ(StreamNames(model.blocks[1]), "LONG.TXT ");
 }
 
 // A host file that is no regular file, or too large for its key, is refused with the

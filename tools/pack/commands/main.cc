@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "pack/commands/package_signing.h"
 #include "pack/commands/password_prompt.h"
 #include "pack/manifest/manifest.h"
+#include "pack/manifest/starter_manifest.h"
 #include "pack/writer/message_catalogue_file.h"
 #include "pack/writer/package_writer.h"
 #include "text/cp852.h"
@@ -44,6 +46,7 @@ constexpr char kSynopsis[] =
     "       korvant-pack verify [--trusted-key=PUBLIC_KEY] PACKAGE\n"
     "       korvant-pack extract PACKAGE DIR\n"
     "       korvant-pack keygen [--no-password] [--force] SECRET_KEY PUBLIC_KEY\n"
+    "       korvant-pack init [DIR] [--output MANIFEST]\n"
     "       korvant-pack --help | --version\n";
 constexpr char kDetails[] =
     "\n"
@@ -66,6 +69,10 @@ constexpr char kDetails[] =
     "           comes from KORVANT_SIGN_PASSWORD or the terminal\n"
     "           --no-password     leaves the secret key unencrypted\n"
     "           -f, --force       replaces existing key files\n"
+    "  init     writes a first manifest for the product files in DIR (the current\n"
+    "           directory by default): a block for each folder, DOS names for the\n"
+    "           names that are none\n"
+    "           -o, --output MANIFEST  the file to write (standard output by default)\n"
     "PACKAGE is the first volume (SETUP1.PAK); the later ones lie beside it.\n"
     "Exit status: 0 done, 1 a problem (manifest, damage, files), 2 wrong usage.\n"
     "See korvant-pack(1).\n";
@@ -235,13 +242,56 @@ int Extract(const std::vector<std::string>& args) {
   return ExtractPackage(args[0], args[1], std::cout, std::cerr);
 }
 
+int Init(const std::vector<std::string>& args) {
+  std::optional<fs::path> output;
+  std::optional<fs::path> root;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "--output" || args[i] == "-o") && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (args[i].rfind("--output=", 0) == 0 && args[i].size() > std::strlen("--output=")) {
+      output = args[i].substr(std::strlen("--output="));
+    } else if (!root && args[i].rfind("-", 0) != 0) {
+      root = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  std::error_code ec;
+  fs::path manifest_dir = output ? fs::absolute(*output, ec).parent_path() : fs::current_path(ec);
+  std::string error;
+  std::optional<std::string> manifest = StarterManifest(root.value_or("."), manifest_dir, error);
+  if (!manifest) {
+    std::fprintf(stderr, "korvant-pack: %s\n", error.c_str());
+    return kExitProblem;
+  }
+  if (!output) {
+    std::fputs(manifest->c_str(), stdout);
+    return 0;
+  }
+  // A manifest the supplier has edited is never overwritten.
+  if (fs::symlink_status(*output, ec).type() != fs::file_type::not_found) {
+    std::fprintf(stderr, "korvant-pack: %s exists; give another --output\n", output->c_str());
+    return kExitProblem;
+  }
+  std::ofstream file(*output, std::ios::binary);
+  file << *manifest;
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "korvant-pack: cannot write %s\n", output->c_str());
+    return kExitProblem;
+  }
+  std::printf("%s\n", output->c_str());
+  return 0;
+}
+
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>& args);
 };
 
 constexpr Command kCommands[] = {
-    {"build", Build}, {"list", List}, {"verify", Verify}, {"extract", Extract}, {"keygen", Keygen}};
+    {"build", Build}, {"list", List}, {"verify", Verify}, {"extract", Extract}, {"keygen", Keygen},
+    {"init", Init}};
 
 }  // namespace
 }  // namespace korvant

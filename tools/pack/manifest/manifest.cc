@@ -38,6 +38,8 @@ class ManifestReader {
   void ReadPackage(TableReader& table);
   void ReadBlock(TableReader& table, BlockModel& block, bool new_layout);
   void ReadFiles(TableReader& table, BlockModel& block);
+  std::vector<TableReader> SubTables(TableReader& table, std::string_view key);
+  void ReadDosName(TableReader& table, DosRenames& renames);
   void ReadFileOverride(TableReader& table, const std::vector<TreeFile>& files);
   void ReadCatalogue(TableReader& table, BlockModel& block);
   void ReadMessages(TableReader& table);
@@ -296,23 +298,60 @@ void ManifestReader::ReadBlock(TableReader& table, BlockModel& block, bool new_l
 }
 
 void ManifestReader::ReadFiles(TableReader& table, BlockModel& block) {
-  std::vector<TreeFile> files;
+  // The entries of the tree are named before the tree is read: a host name that is no DOS
+  // name can be read only under the name the manifest gives it.
+  std::vector<TableReader> file_tables = SubTables(table, "file");
+  std::vector<TableReader> directory_tables = SubTables(table, "directory");
+  TreeOptions options;
+  for (std::vector<TableReader>* tables : {&file_tables, &directory_tables}) {
+    for (TableReader& entry : *tables) ReadDosName(entry, options.renames);
+  }
+  if (auto subdirectories = table.Boolean("subdirectories")) options.subdirectories = *subdirectories;
+  FileTree tree;
   if (auto root = table.Path("files")) {
     std::string error;
-    if (!ReadFileTree(*root, block.stream, files, error)) table.Problem("files", error);
+    if (!ReadFileTree(*root, options, block.stream, tree, error)) table.Problem("files", error);
   }
   auto attributes = table.Integer("attributes", 0, 255);
   auto time = table.Time("time");
-  for (TreeFile& tree_file : files) {
+  for (TreeFile& tree_file : tree.files) {
     Set(tree_file.file->attributes, attributes);
     Set(tree_file.file->date_time, time);
   }
-  if (const toml::array* overrides = table.TableArray("file")) {
-    for (const toml::node& node : *overrides) {
-      TableReader file_table(*node.as_table(), table.where() + " file", base_dir_, problems_);
-      ReadFileOverride(file_table, files);
-      file_table.ReportUnknownKeys();
+  for (TableReader& file_table : file_tables) {
+    ReadFileOverride(file_table, tree.files);
+    file_table.ReportUnknownKeys();
+  }
+  for (TableReader& directory_table : directory_tables) {
+    const toml::node* path_node = directory_table.Node("path");
+    auto path = path_node ? path_node->value<std::string>() : std::nullopt;
+    if (!path || std::find(tree.directories.begin(), tree.directories.end(), *path) == tree.directories.end()) {
+      directory_table.Problem("path", "must name a directory of the block's files tree");
     }
+    if (!directory_table.Has("dos_name")) directory_table.Problem("dos_name", "is needed");
+    directory_table.ReportUnknownKeys();
+  }
+}
+
+std::vector<TableReader> ManifestReader::SubTables(TableReader& table, std::string_view key) {
+  std::vector<TableReader> tables;
+  if (const toml::array* list = table.TableArray(key)) {
+    for (const toml::node& node : *list) {
+      tables.emplace_back(*node.as_table(), table.where() + " " + std::string(key), base_dir_, problems_);
+    }
+  }
+  return tables;
+}
+
+void ManifestReader::ReadDosName(TableReader& table, DosRenames& renames) {
+  const toml::node* path_node = table.Node("path");
+  auto path = path_node ? path_node->value<std::string>() : std::nullopt;
+  auto name = table.Text("dos_name", 12);
+  if (!name) return;
+  if (!IsDosFileName(*name)) {
+    table.Problem("dos_name", "must be a DOS file name (8 + 3 characters)");
+  } else if (path && !renames.emplace(*path, *name).second) {
+    table.Problem("dos_name", "is the second name given to " + *path);
   }
 }
 

@@ -7,8 +7,10 @@
 //                                  help_name | help_text | help_file, help_options,
 //                                  auto_start, volume_size, catalogue, extra_files
 //   [[block]]                      every block header field (see ReadBlock in manifest.cc),
-//                                  files (a host directory), attributes, time
-//   [[block.file]]                 path, attributes, time, patch = { offset, text | bytes | file }
+//                                  files (a host directory), subdirectories, attributes, time
+//   [[block.file]]                 path, dos_name, attributes, time,
+//                                  patch = { offset, text | bytes | file }
+//   [[block.directory]]            path, dos_name
 //   [block.catalogue]              title, name, directory, condition, flags, flags2, size_a,
 //                                  reserved, size
 
