@@ -103,23 +103,17 @@ void EditNumberAfter(std::string& bytes, std::string_view mark, int width, uint3
   for (int i = 0; i < width; ++i) bytes[at + mark.size() + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
-// One block PROG into C:\PROG with a file at the top and one in SUB, no help, no catalogue.
-PackageModel ProgramPackage() {
-  PackageModel model;
-  model.help.name = "^";
-  model.write_catalogue = false;
-  BlockModel& block = model.blocks.emplace_back();
-  block.title = "Program";
-  block.name = "PROG";
-  block.target_dir = "C:\\PROG";
-  block.stream = {PackedFile{"A.TXT", 0x20, 0, "alpha", std::nullopt}, EnterSubdir{"SUB"},
-                  PackedFile{"B.TXT", 0x20, 0, "bravo", std::nullopt}, LeaveSubdir{}};
+// The program block with a file at the top and one in SUB.
+PackageModel ProgramWithFiles() {
+  PackageModel model = testing::ProgramPackage();
+  model.blocks.front().stream = {PackedFile{"A.TXT", 0x20, 0, "alpha", std::nullopt}, EnterSubdir{"SUB"},
+                                 PackedFile{"B.TXT", 0x20, 0, "bravo", std::nullopt}, LeaveSubdir{}};
   return model;
 }
 
 // Three files that hardly compress over three volumes.
 PackageModel ThreeVolumePackage() {
-  PackageModel model = ProgramPackage();
+  PackageModel model = testing::ProgramPackage();
   model.volume_size = 3000;
   model.blocks.front().stream = {
       PackedFile{"F1.DAT", 0x20, 0, testing::NoisyBytes(2500, 1), std::nullopt},
@@ -186,7 +180,7 @@ std::vector<HostileCase> Cases() {
       {"file name with ..", "a file record named ..\\EVIL.TXT",
        "the file is refused (message 45), nothing lands beside the target; verify refuses the name",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().stream.push_back(PackedFile{"XYZEVIL.TXT", 0x20, 0, "evil", std::nullopt});
          s.PackEdited(model, [](std::string& bytes) { EditUnique(bytes, "XYZEVIL", "..\\EVIL"); });
        },
@@ -194,7 +188,7 @@ std::vector<HostileCase> Cases() {
       {"subdirectory with a drive", "FE 'S' names C:OUT",
        "its files are refused (message 45), no directory is made outside the target",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().stream = {EnterSubdir{"QQOUT"}, PackedFile{"E.TXT", 0x20, 0, "evil", std::nullopt},
                                         LeaveSubdir{}};
          s.PackEdited(model, [](std::string& bytes) { EditUnique(bytes, "QQOUT", "C:OUT"); });
@@ -203,7 +197,7 @@ std::vector<HostileCase> Cases() {
       {"file longer than 48 times its item", "a file record claims 2 GiB for a few bytes of stream",
        "run-time error 100 before anything is decoded; verify reports the length",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().stream.push_back(PackedFile{"LONG.DAT", 0x20, 0, "short", std::nullopt});
          s.PackEdited(model, [](std::string& bytes) { EditNumberBefore(bytes, "LONG.DAT", 1, 4, 0x7FFFFFF0u); });
        },
@@ -211,7 +205,7 @@ std::vector<HostileCase> Cases() {
       {"banner longer than 48 times its item", "the block's banner claims 65 535 bytes for a few bytes of stream",
        "run-time error 100 when the block header is read; list and verify report it",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().skip_text = "SKIPMARK";
          model.blocks.front().banner = "Hi";
          s.PackEdited(model, [](std::string& bytes) { EditNumberAfter(bytes, "SKIPMARK", 2, 0xFFFF); });
@@ -220,7 +214,7 @@ std::vector<HostileCase> Cases() {
       {"generated file longer than 48 times its item", "the generated file claims 65 535 bytes",
        "run-time error 100 when the block header is read; nothing is generated",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().output_file_name = "OUTMARK.TXT";
          model.blocks.front().output_file_data = "generated";
          s.PackEdited(model, [](std::string& bytes) { EditNumberAfter(bytes, "OUTMARK.TXT", 2, 0xFFFF); });
@@ -229,7 +223,7 @@ std::vector<HostileCase> Cases() {
       {"name list longer than its volume", "the additional files' list claims 32 767 names",
        "run-time error 100 at the end of the volume, not 32 767 names read past it",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().additional_files = {"LISTMARK.TXT"};
          s.PackEdited(model, [](std::string& bytes) { EditNumberBefore(bytes, "LISTMARK.TXT", 1, 2, 0x7FFF); });
        },
@@ -237,7 +231,7 @@ std::vector<HostileCase> Cases() {
       {"patch far past its file's end", "a patch record at offset 0x7FFFFFF0",
        "run-time error 100, no 2 GiB sparse file; verify reports the offset",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().stream.push_back(PackedFile{"P.DAT", 0x20, 0, "plain", FilePatch{0, "PATCHMARK"}});
          s.PackEdited(model, [](std::string& bytes) { EditNumberBefore(bytes, "PATCHMARK", 2, 4, 0x7FFFFFF0u); });
        },
@@ -245,7 +239,7 @@ std::vector<HostileCase> Cases() {
       {"external program with ..", "external_command = ..\\..\\EXT.SH beside the drive",
        "the program is neither run nor made executable; the call fails as a path not found",
        [](Scratch& s) {
-         PackageModel model = ProgramPackage();
+         PackageModel model = ProgramWithFiles();
          model.blocks.front().external_command = "..\\..\\EXT.SH";
          s.Pack(model);
          s.dist.temp.Write("EXT.SH", "#!/bin/sh\ntouch \"$(dirname \"$0\")/outside/ran\"\n");
@@ -254,7 +248,7 @@ std::vector<HostileCase> Cases() {
       {"link in a file's place", "A.TXT in the target is a link to a file outside the drive",
        "the link is replaced by the new file, its target is untouched",
        [](Scratch& s) {
-         s.Pack(ProgramPackage());
+         s.Pack(ProgramWithFiles());
          fs::create_directories(s.dist.drive_c() / "PROG");
          fs::create_symlink("../../outside/victim.txt", s.dist.drive_c() / "PROG" / "A.TXT");
        },
@@ -262,7 +256,7 @@ std::vector<HostileCase> Cases() {
       {"link in a subdirectory's place", "SUB in the target is a link to a directory outside the drive",
        "the subdirectory's files are refused (message 45), nothing is written into the link's target",
        [](Scratch& s) {
-         s.Pack(ProgramPackage());
+         s.Pack(ProgramWithFiles());
          fs::create_directories(s.dist.drive_c() / "PROG");
          fs::create_directory_symlink("../../outside", s.dist.drive_c() / "PROG" / "SUB");
        },
@@ -290,7 +284,7 @@ std::vector<HostileCase> Cases() {
       {"first volume empty", "SETUP1.PAK holds no byte",
        "the installer does not take it for a package; nothing is written",
        [](Scratch& s) {
-         s.Pack(ProgramPackage());
+         s.Pack(ProgramWithFiles());
          WriteHostFile(s.volume(1), "");
        },
        "", {100, "SETUP1.PAK"}, 1, 1, 1, ""},
@@ -325,10 +319,7 @@ TEST(HostilePackageTest, EachCaseEndsAsItMustAndWritesNothingOutside) {
     const fs::path root = scratch.dist.temp.path();
     const Tree before = ReadTree(root);
 
-    testing::CommandResult run = testing::RunCommand(
-        "timeout 60 sh -c " + testing::ShellQuote(scratch.dist.ScriptedCommand(
-                                  "expect Instalace podle scenáře\nkey Enter\n" + c.script,
-                                  {"/SCE:TYP.SCE"})));
+    testing::CommandResult run = scratch.dist.InstallByScenario(c.script);
     EXPECT_EQ(run.exit_code, c.install.exit_code) << run.output;
     EXPECT_TRUE(testing::Contains(run.output, c.install.output));
     EXPECT_FALSE(testing::Contains(run.output, "screen script:"));
