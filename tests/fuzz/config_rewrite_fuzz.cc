@@ -107,11 +107,13 @@ int FuzzConfigRewrite(const uint8_t* data, std::size_t size) {
     FuzzCheck(after.count(file) && after[file] == bytes, "the user's files of the sibling names stay as they were");
   }
   const ConfigKind kind = system_ini ? ConfigKind::kSystemIni : ConfigKind::kConfigSys;
-  const bool changed = !file_there || after[name] != config;
+  // A missing file that could not be made (no free name) stays missing.
+  const bool changed = file_there ? after[name] != config : after.count(name) > 0;
   const bool needed = !file_there || EditStillNeeded(config, kind, required).has_value();
   FuzzCheck(!changed || needed, "a file that allows enough is left alone");
   if (!changed && needed) {
     FuzzCheck(free_names < (file_there ? 2 : 1), "the file stays as it was only when no names are free");
+    if (!file_there) after.erase(name);  // read as empty above
     FuzzCheck(after == before, "a file left as it was leaves nothing beside it");
     return 0;
   }
@@ -119,7 +121,6 @@ int FuzzConfigRewrite(const uint8_t* data, std::size_t size) {
     FuzzCheck(after == before, "nothing is written for a file that allows enough");
     return 0;
   }
-  FuzzCheck(after.count(name), "the configuration file is there");
   if (required <= 32767) {
     FuzzCheck(!EditStillNeeded(after[name], kind, required), "the changed file allows enough");
   }
