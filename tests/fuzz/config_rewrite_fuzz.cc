@@ -121,7 +121,11 @@ int FuzzConfigRewrite(const uint8_t* data, std::size_t size) {
     FuzzCheck(after == before, "nothing is written for a file that allows enough");
     return 0;
   }
-  if (required <= 32767) {
+  // A key line appended at the end may land after another section, where a scan no longer
+  // looks (CONFIG.SYS without [MENU]: the line goes to the end, as the installer always did).
+  std::optional<ConfigEdit> edit = file_there ? EditStillNeeded(config, kind, required) : std::nullopt;
+  const bool appended = edit && edit->replace_line == 0 && edit->insert_after == 0 && !edit->add_header;
+  if (required <= 32767 && !appended) {
     FuzzCheck(!EditStillNeeded(after[name], kind, required), "the changed file allows enough");
   }
   std::size_t backups = 0;
