@@ -10,12 +10,13 @@ namespace {
 
 constexpr char kBlockMark[4] = {'\xFE', ' ', '\xFE', ' '};
 
+// Strict, unlike the header's single strings: a list cut short would otherwise be read on
+// past the end of the volume as thousands of empty names.
 HeaderNameList ReadStringList(PackageSource& state) {
   auto count = static_cast<int16_t>(ReadPackageWord(state));
   if (count <= 0) return std::nullopt;
   StringList names;
-  names.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) names.emplace_back(ReadCountedString(state, 79));
+  for (int i = 0; i < count; ++i) names.emplace_back(ReadWholeCountedString(state, 79));
   return names;
 }
 

@@ -44,9 +44,9 @@ bool PackageItemSource::SkipRest() {
 
 std::string UnpackToMemory(PackageReader& reader, int32_t unpacked_length) {
   int32_t compressed_length = ReadPackageLong(reader.source);
-  // A header's blob is unpacked to the length the header gives, whatever its stream holds;
-  // only a stream length that would walk backwards is damage.
-  if (CheckItemLengths(compressed_length, unpacked_length) == ItemLengthFault::kNegativeCompressed) {
+  // A blob that claims more bytes than its stream can hold is damage, as a file's item is:
+  // decoding it would only make up the rest.
+  if (CheckItemLengths(compressed_length, unpacked_length) != ItemLengthFault::kNone) {
     PackageReadError(reader.source);
   }
   std::string target;

@@ -61,7 +61,8 @@ class PackageItemHooks : public DecodeHooks {
 
 // Reads the item's compressed length and unpacks `unpacked_length` bytes, continuing on the
 // next volume when the item runs past the end of this one. When the user gives up at the
-// volume prompt, the bytes not unpacked stay zero.
+// volume prompt, the bytes not unpacked stay zero. Lengths that CheckItemLengths finds
+// wrong are the run-time error 100.
 std::string UnpackToMemory(PackageReader& reader, int32_t unpacked_length);
 
 }  // namespace korvant

@@ -44,6 +44,12 @@ std::string ReadCountedString(PackageSource& source, std::size_t capacity) {
   return CutTo(text, capacity);
 }
 
+std::string ReadWholeCountedString(PackageSource& source, std::size_t capacity) {
+  std::string text(ReadPackageByte(source), '\0');
+  ReadPackageBytes(source, text.data(), static_cast<int32_t>(text.size()));
+  return CutTo(text, capacity);
+}
+
 void SeekPackage(PackageSource& source, int64_t delta) {
   int64_t position = source.package_file.Position();
   if (position < 0 || !source.package_file.Seek(position + delta)) PackageReadError(source);

@@ -19,6 +19,10 @@ int32_t ReadPackageLong(PackageSource& source);
 // supply them (reading goes on).
 std::string ReadCountedString(PackageSource& source, std::size_t capacity);
 
+// A length byte and that many bytes, cut to `capacity`, where the string must be there
+// whole (strict).
+std::string ReadWholeCountedString(PackageSource& source, std::size_t capacity);
+
 // Moves the position by `delta` bytes (strict).
 void SeekPackage(PackageSource& source, int64_t delta);
 

@@ -48,8 +48,10 @@ struct ConfigEdit {
 // allows enough.
 std::optional<ConfigEdit> DecideConfigEdit(ConfigKind kind, ConfigScan scan, uint16_t required);
 
-// The number a key line sets: the text after its first "=", leading blanks skipped, when
-// that is exactly a signed 16-bit whole number; 0 otherwise (also without "=").
+// The number a key line sets: the text after its first "=" (the whole line when it has
+// none), leading blanks skipped, when that is exactly a signed 16-bit whole number; 0
+// otherwise. A key line holds its key's name, so one without "=" sets 0; a bare "40" would
+// give 40.
 int16_t KeyLineValue(std::string_view line);
 
 // "FILES = 40" or "PerVMFiles=40".

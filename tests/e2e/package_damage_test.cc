@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using testing::CommandResult;
 using testing::InstallerDist;
 using testing::NoisyBytes;
+using testing::ProgramPackage;
 using testing::ReadHostFile;
 using testing::RunCommand;
 using testing::RunExtract;
@@ -29,18 +30,6 @@ constexpr int kFiles = 4;
 
 std::string FileName(int i) { return "F" + std::to_string(i + 1) + ".DAT"; }
 std::string FileData(int i) { return NoisyBytes(2500, static_cast<uint32_t>(i + 1)); }
-
-// One block PROG into C:\PROG, installed block by block, with no help text.
-PackageModel ProgramPackage() {
-  PackageModel model;
-  model.help.name = "^";
-  model.write_catalogue = false;
-  BlockModel& block = model.blocks.emplace_back();
-  block.title = "Program";
-  block.name = "PROG";
-  block.target_dir = "C:\\PROG";
-  return model;
-}
 
 // Four files that hardly compress over four volumes: each volume ends inside a file's item.
 PackageModel FourVolumePackage() {
@@ -67,14 +56,6 @@ int FileAcross(const WrittenPackage& package, int from) {
 }
 
 std::string Scenario(const std::string& files) { return "[PROG]\r\n#D C:\\PROG\r\n" + files + "\r\n"; }
-
-// Starts the scenario's installation; `then` answers what comes after.
-CommandResult InstallByScenario(const InstallerDist& dist, const std::string& then = "") {
-  return RunCommand("timeout 60 sh -c " + testing::ShellQuote(dist.ScriptedCommand(R"(
-    expect Instalace podle scenáře
-    key Enter
-  )" + then, {"/SCE:TYP.SCE"})));
-}
 
 // A volume emptied, or cut short of the item that runs into it: with the file that runs
 // into it written or stepped over, the installation ends with run-time error 100 naming
@@ -106,7 +87,7 @@ TEST(PackageDamageTest, EmptyOrShortMiddleVolumeIsARunTimeErrorNamingIt) {
     }
     dist.Write("TYP.SCE", Scenario(selection));
 
-    CommandResult run = InstallByScenario(dist);
+    CommandResult run = dist.InstallByScenario();
     EXPECT_EQ(run.exit_code, 100) << run.output;
     EXPECT_NE(run.output.find("Runtime error 100: volume cut short A:\\SETUP3.PAK"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Instalace byla dokončena"), std::string::npos) << run.output;
@@ -178,7 +159,7 @@ TEST(PackageDamageTest, PatchPastItsFilesEndIsARunTimeError) {
     WriteHostFile(package.volumes[0], bytes);
     dist.Write("TYP.SCE", Scenario(c.selection));
 
-    CommandResult run = InstallByScenario(dist);
+    CommandResult run = dist.InstallByScenario();
     EXPECT_EQ(run.exit_code, 100) << run.output;
     EXPECT_NE(run.output.find("Runtime error 100: disk read error A:\\SETUP1.PAK"), std::string::npos) << run.output;
     fs::path prog = dist.drive_c() / "PROG";
@@ -203,7 +184,7 @@ TEST(PackageDamageTest, PatchPastItsFilesEndIsARunTimeError) {
   InstallerDist dist;
   testing::WriteTestPackage(model, dist.dist());
   dist.Write("TYP.SCE", Scenario("*.*"));
-  CommandResult run = InstallByScenario(dist, "expect Instalace byla dokončena\nkey Enter\n");
+  CommandResult run = dist.InstallByScenario("expect Instalace byla dokončena\nkey Enter\n");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(ReadHostFile(dist.drive_c() / "PROG" / "A.DAT"), "alpha+");
   EXPECT_EQ(ReadHostFile(dist.drive_c() / "PROG" / "B.DAT"), "bRavo");

@@ -11,6 +11,7 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"screen_script", FuzzScreenScript},
       FuzzTarget{"condition", FuzzCondition},
       FuzzTarget{"config_scan", FuzzConfigScan},
+      FuzzTarget{"config_rewrite", FuzzConfigRewrite},
       FuzzTarget{"message_catalog", FuzzMessageCatalog},
       FuzzTarget{"scenario", FuzzScenario},
       FuzzTarget{"block_catalogue", FuzzBlockCatalogue},
@@ -21,6 +22,7 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"package_header", FuzzPackageHeader},
       FuzzTarget{"block_header", FuzzBlockHeader},
       FuzzTarget{"command_stream", FuzzCommandStream},
+      FuzzTarget{"installation", FuzzInstallation},
   };
   return kTargets;
 }

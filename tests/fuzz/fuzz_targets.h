@@ -31,6 +31,7 @@ int FuzzKeyParser(const uint8_t* data, std::size_t size);
 int FuzzScreenScript(const uint8_t* data, std::size_t size);
 int FuzzCondition(const uint8_t* data, std::size_t size);
 int FuzzConfigScan(const uint8_t* data, std::size_t size);
+int FuzzConfigRewrite(const uint8_t* data, std::size_t size);
 int FuzzMessageCatalog(const uint8_t* data, std::size_t size);
 int FuzzScenario(const uint8_t* data, std::size_t size);
 int FuzzBlockCatalogue(const uint8_t* data, std::size_t size);
@@ -41,5 +42,6 @@ int FuzzMinisign(const uint8_t* data, std::size_t size);
 int FuzzPackageHeader(const uint8_t* data, std::size_t size);
 int FuzzBlockHeader(const uint8_t* data, std::size_t size);
 int FuzzCommandStream(const uint8_t* data, std::size_t size);
+int FuzzInstallation(const uint8_t* data, std::size_t size);
 
 }  // namespace korvant::fuzz

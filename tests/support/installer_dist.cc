@@ -47,4 +47,22 @@ std::string InstallerDist::ScriptedCommand(const std::string& script,
   return command + " < /dev/null";
 }
 
+CommandResult InstallerDist::InstallByScenario(const std::string& then) const {
+  return RunCommand("timeout 60 sh -c " + ShellQuote(ScriptedCommand(R"(
+    expect Instalace podle scenáře
+    key Enter
+  )" + then, {"/SCE:TYP.SCE"})));
+}
+
+PackageModel ProgramPackage() {
+  PackageModel model;
+  model.help.name = "^";
+  model.write_catalogue = false;
+  BlockModel& block = model.blocks.emplace_back();
+  block.title = "Program";
+  block.name = "PROG";
+  block.target_dir = "C:\\PROG";
+  return model;
+}
+
 }  // namespace korvant::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pack/manifest/package_model.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace korvant::testing {
@@ -34,8 +35,15 @@ class InstallerDist {
   // (its snapshots land in the temporary directory), with no terminal in reach.
   std::string ScriptedCommand(const std::string& script,
                               const std::vector<std::string>& extra = {}) const;
+  // Installs from the scenario TYP.SCE in dist/: confirms its start, then follows `then`.
+  // A run that takes more than a minute fails.
+  CommandResult InstallByScenario(const std::string& then = "") const;
 
   TempDir temp;
 };
+
+// One block PROG into C:\PROG with no files, installed block by block, with no help text and
+// no block catalogue.
+PackageModel ProgramPackage();
 
 }  // namespace korvant::testing

@@ -23,6 +23,8 @@ TEST(ConfigScanTest, KeyLineValue) {
       {"FILES=-5", -5},     {"FILES=20 ", 0},    {"FILES 30", 0},    {"FILES=", 0},
       {"FILES=1A", 0},      {"FILES=40000", 0},  {"FILES=32767", 32767},
       {"FILES=20 ;X", 0},   {"A=B=3", 0},        {"FILES=+-3", 0},
+      // Without "=" the whole line is read: the key's name makes it 0.
+      {"  40", 40},         {"PERVMFILES", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyLineValue(c.line), c.value) << c.line;
 }
