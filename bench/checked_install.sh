@@ -124,15 +124,8 @@ if [ "$callgrind" = 1 ]; then
   exit 0
 fi
 
-seconds() {  # runs the command, prints its CPU seconds (user + system) and wall-clock seconds
-  local TIMEFORMAT='%U %S %R' measured
-  measured=$({ time "$@" >/dev/null 2>&3; } 3>&2 2>&1)
-  awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<<"$measured"
-}
-
-median() {  # of the numbers on standard input
-  sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh  # the scripts run from the top of the tree
 
 install plain  # warms the page cache
 : >"$work/plain.times"

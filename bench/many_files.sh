@@ -22,15 +22,8 @@ pack=$build/korvant-pack
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvant-many.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-seconds() {  # runs the command, prints its CPU seconds (user + system) and wall-clock seconds
-  local TIMEFORMAT='%U %S %R' measured
-  measured=$({ time "$@" >/dev/null 2>&3; } 3>&2 2>&1)
-  awk '{ printf "%.3f %.3f", $1 + $2, $3 }' <<<"$measured"
-}
-
-median() {  # of the numbers on standard input
-  sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh  # the scripts run from the top of the tree
 
 # The tree: FILES files of 1 to 200 bytes, half text and half binary, in FLAT/.
 mkdir -p "$work/tree/FLAT"
