@@ -19,7 +19,9 @@ std::unique_ptr<ScreenBackend> OpenBackend(const ScreenOptions& options,
     std::string error;
     std::unique_ptr<ScreenBackend> terminal = TerminalBackend::Open(error);
     if (terminal == nullptr) {
-      std::fprintf(stderr, "korvant: %s (or give a screen script with --input-script=FILE)\n",
+      std::fprintf(stderr,
+                   "korvant: %s (install without a screen with --unattended, or give a screen "
+                   "script with --input-script=FILE)\n",
                    error.c_str());
     }
     return terminal;

@@ -69,6 +69,23 @@ TEST_F(TerminalShellTest, RunTimeErrorInTheHeaderLeavesTheTerminalRestored) {
   EXPECT_NE(tmux.Capture().find("Runtime error 100: "), std::string::npos) << tmux.Capture();
 }
 
+// A terminal that cannot show the screen is refused in one line that names the way to install
+// without one, before anything is drawn.
+TEST_F(TerminalShellTest, ADumbTerminalIsRefusedWithAPointerToTheUnattendedMode) {
+  InstallerDist dist;
+  dist.Pack(PackageWithHelp());
+  std::vector<std::string> args = {"TERM=dumb", dist.program().string()};
+  for (const std::string& arg : dist.Arguments()) args.push_back(arg);
+  TmuxSession tmux("env", args);
+  ASSERT_TRUE(tmux.WaitFor("EXIT=2")) << tmux.Capture();
+  std::string screen = tmux.Capture();
+  std::erase(screen, '\n');  // the line is longer than the pane is wide
+  EXPECT_NE(screen.find("dumb"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("--unattended"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Instalace"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.Query("#{alternate_on}"), "0");
+}
+
 // A terminal resized while the unpacking window waits for the next diskette: the window and
 // the question move to the middle of the larger terminal, and the installation goes on.
 TEST_F(TerminalShellTest, AResizeDuringTheUnpackingRecentresItsWindow) {
