@@ -51,19 +51,21 @@ Tree ReadTree(const fs::path& root) {
   return tree;
 }
 
-// The places a case may write: the block's target, the extraction, the run's screen files.
-bool MayChange(const fs::path& relative) {
-  static const fs::path kAllowed[] = {"c/PROG", "out", "last.screen", "screen.script"};
-  for (const fs::path& allowed : kAllowed) {
+// The places every case may write: the block's target, the extraction, the run's screen
+// files; and those a case names.
+bool MayChange(const fs::path& relative, const std::vector<fs::path>& also) {
+  std::vector<fs::path> allowed_places = {"c/PROG", "out", "last.screen", "screen.script"};
+  allowed_places.insert(allowed_places.end(), also.begin(), also.end());
+  for (const fs::path& allowed : allowed_places) {
     auto [end, ignored] = std::mismatch(allowed.begin(), allowed.end(), relative.begin(), relative.end());
     if (end == allowed.end()) return true;
   }
   return false;
 }
 
-void ExpectChangesOnlyWhereAllowed(const Tree& before, const Tree& after) {
+void ExpectChangesOnlyWhereAllowed(const Tree& before, const Tree& after, const std::vector<fs::path>& also) {
   for (const auto& [path, entry] : after) {
-    if (MayChange(path)) continue;
+    if (MayChange(path, also)) continue;
     auto old = before.find(path);
     EXPECT_TRUE(old != before.end()) << path << " was made";
     if (old != before.end()) {
@@ -71,7 +73,7 @@ void ExpectChangesOnlyWhereAllowed(const Tree& before, const Tree& after) {
     }
   }
   for (const auto& [path, entry] : before) {
-    if (!MayChange(path)) {
+    if (!MayChange(path, also)) {
       EXPECT_TRUE(after.count(path)) << path << " was removed";
     }
   }
@@ -153,6 +155,8 @@ struct HostileCase {
   Expectation install;
   int list_code, verify_code, extract_code;
   const char* verify_says;  // "" for nothing to look for
+  std::vector<fs::path> also_changes = {};  // beside the places every case may write
+  std::function<void(const Scratch&)> then_holds = nullptr;  // what must hold afterwards
 };
 
 constexpr char kFinished[] = R"(
@@ -304,6 +308,27 @@ std::vector<HostileCase> Cases() {
          key Enter
        )",
        {0, ""}, 1, 1, 1, "SETUP2.PAK"},
+      {"link on the configuration work file's name", "C:\\CONFIG.$$0 is a link to a file outside the drive",
+       "the link is neither followed nor removed: the new CONFIG.SYS is written under the next free name, "
+       "the old one is kept as CONFIG.$$2",
+       [](Scratch& s) {
+         PackageModel model = ProgramWithFiles();
+         model.blocks.front().files_value = 40;
+         s.Pack(model);
+         WriteHostFile(s.dist.drive_c() / "CONFIG.SYS", "FILES=20\r\n");
+         fs::create_symlink("../outside/victim.txt", s.dist.drive_c() / "CONFIG.$$0");
+       },
+       std::string(R"(
+         expect Doplní se parametr FILES=40
+         key Enter
+         expect C:\CONFIG.$$2
+         key Enter
+       )") + kFinished,
+       {0, ""}, 0, 0, 0, "", {"c/CONFIG.SYS", "c/CONFIG.$$2"},
+       [](const Scratch& s) {
+         EXPECT_EQ(ReadHostFile(s.dist.drive_c() / "CONFIG.SYS"), "FILES = 40\r\n");
+         EXPECT_EQ(ReadHostFile(s.dist.drive_c() / "CONFIG.$$2"), "FILES=20\r\n");
+       }},
   };
 }
 
@@ -332,7 +357,8 @@ TEST(HostilePackageTest, EachCaseEndsAsItMustAndWritesNothingOutside) {
     testing::CommandRun extract = testing::RunExtract(scratch.volume(1), root / "out");
     EXPECT_EQ(extract.exit_code, c.extract_code) << extract.out << extract.err;
 
-    ExpectChangesOnlyWhereAllowed(before, ReadTree(root));
+    ExpectChangesOnlyWhereAllowed(before, ReadTree(root), c.also_changes);
+    if (c.then_holds) c.then_holds(scratch);
   }
 }
 
