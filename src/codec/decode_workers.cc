@@ -53,13 +53,14 @@ void DecodeWorkers::Add(std::vector<uint8_t> stream, int32_t unpacked_length) {
   std::size_t length = static_cast<std::size_t>(std::max(unpacked_length, 0));
   item->output = std::make_unique_for_overwrite<uint8_t[]>(length);
   item->unpacked_length = static_cast<int32_t>(length);
-  bytes_ += static_cast<int64_t>(stream.size() + length);
+  const auto held = static_cast<int64_t>(stream.size() + length);
   item->stream = std::move(stream);
-  ++count_;
   {
     std::lock_guard lock(mutex_);
     line_.push_back(std::move(item));
   }
+  ++count_;
+  bytes_ += held;
   if (!started_) StartThreads();
   waiting_work_.notify_one();
 }

@@ -84,7 +84,6 @@ void StreamReadAhead::ReadItem(AheadCommand& file) {
   file.compressed_length = compressed_length;
   std::vector<uint8_t> stream(static_cast<std::size_t>(compressed_length));
   ReadPackageBytes(source, stream.data(), compressed_length);
-  file.read = AheadCommand::Read::kItem;
   if (selected) {
     decoders_.Add(std::move(stream), record.length);
     file.decoding = true;
@@ -92,6 +91,7 @@ void StreamReadAhead::ReadItem(AheadCommand& file) {
     kept_bytes_ += compressed_length;
     file.stream = std::move(stream);
   }
+  file.read = AheadCommand::Read::kItem;
   ReadPatch(file);
 }
 
