@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compares korvant's codec with the -lh1- peers in one run, on a text and a binary corpus of
 # 8 MiB made from files of this machine: the decoder (`korvant-pack extract` of a package
-# holding jlha's own stream) against `lhasa x` on jlha's archive of the same stream, the
+# holding jlha's own stream) against `lhasa x` on jlha's archive of the same stream,
+# extract of the corpus cut into files of 4 KiB and of 64 KiB with one job and with all
+# cores (--jobs) beside lhasa per byte, and the installer's peak memory on them, the
 # packer's payload and speed (default and --fast, one thread) against jlha's stream size,
 # peak memory of extract, of build and of the installer (the package installed unattended
 # through `korvant` with a scenario file), and the speed-up of `build` on all cores for the
@@ -22,6 +24,7 @@ runs=${RUNS:-7}
 size=$((8 << 20))
 mkdir -p "$work"
 cd "$work"
+rm -f results.txt.new pieces.txt.new
 
 command -v hyperfine >/dev/null || { echo "hyperfine is missing (apt-get install hyperfine)" >&2; exit 2; }
 [ -x "$pack" ] && [ -x "$build/korvant" ] || { echo "no $pack or korvant: build the release tree first (see README)" >&2; exit 2; }
@@ -54,6 +57,16 @@ installer_peak_kb() {  # KIND NAME: the package of jlha's stream installed by a 
   peak_kb "$dir/dist/SETUP" --drive=C="$dir/c" --input-script="$dir/script" --dump-screen="$dir/screen" /SCE:BENCH.SCE < /dev/null
   cmp -s "$dir/c/BENCH/$2.DAT" "$1.dat" || { echo "$1: the installer does not give the corpus back" >&2; exit 1; }
 }
+pieces_peak_kb() {  # KIND PIECE: the corpus in files of PIECE bytes installed by a scenario, all cores
+  local dir=$work/$1/pieces$2/install
+  rm -rf "$dir"; mkdir -p "$dir/dist" "$dir/c"
+  cp "$1/pieces$2/pack/"SETUP1.* "$dir/dist/"
+  ln -s "$build/korvant" "$dir/dist/SETUP"
+  printf '[BENCH]\r\n#D C:\\BENCH\r\n*.*\r\n' > "$dir/dist/BENCH.SCE"
+  printf 'expect Instalace podle scenáře\nkey Enter\nexpect Instalace byla dokončena\nkey Enter\n' > "$dir/script"
+  peak_kb "$dir/dist/SETUP" --drive=C="$dir/c" --input-script="$dir/script" --dump-screen="$dir/screen" /SCE:BENCH.SCE < /dev/null
+  cat "$dir/c/BENCH/"F* | cmp -s - "$1.dat" || { echo "$1: the installer does not give the pieces back" >&2; exit 1; }
+}
 json() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.4f %.4f" % (x["median"], x["user"] + x["system"]) for x in r))' "$1"; }
 
 for kind in text binary; do
@@ -82,6 +95,21 @@ PY
   [ -n "$before" ] && cmds+=("$before build $kind/pack.toml --output $kind/before")
   hyperfine -N -w 1 -r 3 --export-json "$kind-encode.json" "${cmds[@]}" >/dev/null
   install_kb=$(installer_peak_kb "$kind" "$name")
+  # The corpus cut into files of 4 KiB and of 64 KiB: extract with one job and with all cores.
+  for piece in 4096 65536; do
+    dir=$kind/pieces$piece
+    if [ ! -s "$dir/pack/SETUP1.PAK" ]; then
+      rm -rf "$dir"; mkdir -p "$dir/files"
+      split -b "$piece" -d -a 5 "$kind.dat" "$dir/files/F"
+      printf '[package]\nname = "SETUP1.PAK"\nversion = "3.10"\n\n[[block]]\ntitle = "Bench"\nname = "BENCH"\ntarget_dir = "C:\\\\BENCH"\nfiles = "files"\n' > "$dir/pack.toml"
+      "$pack" build "$dir/pack.toml" --output "$dir/pack" >/dev/null
+    fi
+    hyperfine -N -w 1 -r "$runs" --export-json "$kind-pieces$piece.json" --prepare "rm -rf $work/$dir/x" \
+      "$pack extract --jobs 1 $dir/pack/SETUP1.PAK $dir/x" "$pack extract --jobs $(nproc) $dir/pack/SETUP1.PAK $dir/x" >/dev/null
+    cat "$dir/x/BENCH/"F* | cmp -s - "$kind.dat" || { echo "$kind: extract does not give the pieces back" >&2; exit 1; }
+    echo "pieces $kind $piece $(stat -c %s "$kind.dat") $(json "$kind-pieces$piece.json") $(pieces_peak_kb "$kind" "$piece")" \
+      >> pieces.txt.new
+  done
   echo "$kind $(stat -c %s "$kind.dat") $(stat -c %s "$kind.dat.lh1") $(json "$kind-decode.json") | $(json "$kind-encode.json") |" \
        "$(packed "$pack" "$kind/default/SETUP1.PAK") $(packed "$pack" "$kind/fast/SETUP1.PAK")" \
        "$( [ -n "$before" ] && packed "$pack" "$kind/before/SETUP1.PAK")" \
@@ -108,10 +136,12 @@ cmp -s product/j1/SETUP1.PAK product/jall/SETUP1.PAK && cmp -s demo/j1/SETUP1.PA
 echo "product $(du -sb product/files | cut -f1) $(json product.json)" >> results.txt.new
 echo "demo 0 $(json demo.json)" >> results.txt.new
 mv results.txt.new results.txt
+mv pieces.txt.new pieces.txt
 
-python3 - "$(nproc)" "${before:+yes}" results.txt <<'PY'
+python3 - "$(nproc)" "${before:+yes}" results.txt pieces.txt <<'PY'
 import sys
 cores, with_before = sys.argv[1], sys.argv[2] == "yes"
+lhasa_per_byte = {}
 for line in open(sys.argv[3]):
     f = line.split()
     if f[0] in ("text", "binary"):
@@ -122,6 +152,7 @@ for line in open(sys.argv[3]):
         sizes = rest[rest.index("|") + 1:]
         sizes, (rss, build_rss, install_rss) = sizes[:sizes.index("|")], sizes[-3:]
         ours, lhasa = dec[0], dec[2]
+        lhasa_per_byte[name] = lhasa / n
         print(f"== {name}: {n} bytes; jlha's -lh1- stream {jlha} bytes ({jlha / n:.4f})")
         print(f"  decode (wall median / cpu): korvant-pack extract {dec[0]:.3f} s / {dec[1]:.3f} s, "
               f"lhasa x {dec[2]:.3f} s / {dec[3]:.3f} s  ->  {lhasa / ours:.2f}x lhasa (cpu {dec[3] / dec[1]:.2f}x)")
@@ -139,4 +170,11 @@ for line in open(sys.argv[3]):
         name, n, one, one_cpu, all_, all_cpu = f[0], int(f[1]), *map(float, f[2:6])
         what = f"{name} ({n} bytes)" if n else name
         print(f"== build {what}: -j 1 {one:.3f} s, all {cores} cores {all_:.3f} s  ->  speed-up {one / all_:.2f}x")
+for line in open(sys.argv[4]):
+    _, kind, piece, n, one, one_cpu, all_, all_cpu, peak = line.split()
+    n, one, one_cpu, all_, all_cpu, peak = int(n), float(one), float(one_cpu), float(all_), float(all_cpu), int(peak)
+    lhasa = lhasa_per_byte[kind] * n
+    print(f"== extract {kind} as {int(piece) // 1024} KiB files: --jobs 1 {one:.3f} s (cpu {one_cpu:.3f} s), "
+          f"all {cores} cores {all_:.3f} s (cpu {all_cpu:.3f} s)  ->  speed-up {one / all_:.2f}x, "
+          f"{lhasa / one:.2f}x / {lhasa / all_:.2f}x lhasa per byte; installer peak RSS {peak / 1024:.1f} MiB")
 PY

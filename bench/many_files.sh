@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Extraction of many small files into one folder against `tar` unpacking the same tree, in
-# one run on the same disk, and the extraction of a package of many empty blocks.
+# one run on the same disk, with one job and with one per processor (korvant-pack extract
+# --jobs), and the extraction of a package of many empty blocks.
 #
 #   bench/many_files.sh [BUILD_DIR] [FILES] [EMPTY_BLOCKS] [RUNS]
 #
@@ -64,26 +65,34 @@ tar -C "$work/tree" -cf "$work/flat.tar" FLAT
 } >"$work/empty.toml"
 "$pack" build "$work/empty.toml" --output "$work/empty" >/dev/null
 
+cores=$(nproc)
 sync
 : >"$work/tar.times"
-: >"$work/extract.times"
+: >"$work/extract1.times"
+: >"$work/extract$cores.times"
 for ((run = 0; run < runs; ++run)); do
-  rm -rf "$work/tar-out" "$work/pack-out"
+  rm -rf "$work/tar-out"
   mkdir -p "$work/tar-out"
   seconds tar -C "$work/tar-out" -xf "$work/flat.tar" >>"$work/tar.times"; echo >>"$work/tar.times"
-  seconds "$pack" extract "$work/many/MANY1.PAK" "$work/pack-out" >>"$work/extract.times"; echo >>"$work/extract.times"
+  for jobs in 1 "$cores"; do
+    rm -rf "$work/pack-out"
+    seconds "$pack" extract --jobs "$jobs" "$work/many/MANY1.PAK" "$work/pack-out" >>"$work/extract$jobs.times"
+    echo >>"$work/extract$jobs.times"
+    written=$(find "$work/pack-out" -type f | wc -l)
+    [ "$written" -eq "$files" ] || { echo "extract --jobs $jobs wrote $written files, not $files" >&2; exit 1; }
+  done
 done
 read -r empty_cpu empty_wall <<<"$(seconds "$pack" extract "$work/empty/EMPTY1.PAK" "$work/empty-out")"
 
-written=$(find "$work/pack-out" -type f | wc -l)
-[ "$written" -eq "$files" ] || { echo "extract wrote $written files, not $files" >&2; exit 1; }
 tar_cpu=$(cut -d' ' -f1 "$work/tar.times" | median)
 tar_wall=$(cut -d' ' -f2 "$work/tar.times" | median)
-extract_cpu=$(cut -d' ' -f1 "$work/extract.times" | median)
-extract_wall=$(cut -d' ' -f2 "$work/extract.times" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 printf '%d runs each, medians in seconds                  CPU      wall\n' "$runs"
 printf 'tar -x, %d files in one folder:            %8.3f  %8.3f\n' "$files" "$tar_cpu" "$tar_wall"
-printf 'korvant-pack extract, same files:          %8.3f  %8.3f  (%sx tar CPU, %sx tar wall)\n' \
-  "$extract_cpu" "$extract_wall" "$(ratio "$extract_cpu" "$tar_cpu")" "$(ratio "$extract_wall" "$tar_wall")"
+for jobs in 1 "$cores"; do
+  extract_cpu=$(cut -d' ' -f1 "$work/extract$jobs.times" | median)
+  extract_wall=$(cut -d' ' -f2 "$work/extract$jobs.times" | median)
+  printf 'korvant-pack extract --jobs %-2d, same files: %8.3f  %8.3f  (%sx tar CPU, %sx tar wall)\n' "$jobs" \
+    "$extract_cpu" "$extract_wall" "$(ratio "$extract_cpu" "$tar_cpu")" "$(ratio "$extract_wall" "$tar_wall")"
+done
 printf 'korvant-pack extract, %d empty blocks:  %8.3f  %8.3f\n' "$empty_blocks" "$empty_cpu" "$empty_wall"

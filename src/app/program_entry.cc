@@ -21,6 +21,7 @@
 #include "install_log/uninstall.h"
 #include "script/screen_session.h"
 #include "startup/host_options.h"
+#include "startup/unpack_jobs.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -102,6 +103,9 @@ int ProgramEntry(const std::vector<std::string>& argv) {
 
   TrustedKeyChoice trusted = LoadTrustedKey(split.options.trusted_key, EnvValue("KORVANT_TRUSTED_KEY"));
   if (!trusted.error.empty()) return UsageError(trusted.error);
+  std::string jobs_error;
+  std::optional<int> jobs = ChooseUnpackJobs(split.options.jobs, EnvValue("KORVANT_JOBS"), jobs_error);
+  if (!jobs) return UsageError(jobs_error);
 
   auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
   if (!program) return UsageError("cannot find the program file itself");
@@ -124,10 +128,10 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   int exit_code = 0;
   try {
     if (RunsUnattended(split.options, installer_args)) {
-      exit_code = RunUnattendedSequence(dos, *program_path, installer_args, records, trusted.key);
+      exit_code = RunUnattendedSequence(dos, *program_path, installer_args, records, trusted.key, *jobs);
     } else {
       exit_code = RunOnScreen(screen_options, [&](Screen& screen) {
-        return RunStartupSequence(dos, screen, *program_path, installer_args, records, trusted.key);
+        return RunStartupSequence(dos, screen, *program_path, installer_args, records, trusted.key, *jobs);
       });
     }
   } catch (const FatalError& error) {

@@ -15,9 +15,10 @@ namespace korvant {
 
 int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args, const RunRecords& records,
-                       const std::optional<MinisignPublicKey>& trusted_key) {
+                       const std::optional<MinisignPublicKey>& trusted_key, int unpack_jobs) {
   StartupState startup;
   startup.trusted_key = trusted_key;
+  startup.unpack_jobs = unpack_jobs;
   Messages messages;  // catalogue, FontKind and the current block's texts
   PackageHeader package;
   RunState run;

@@ -18,9 +18,10 @@ namespace korvant {
 // Runs the whole installer on the screen over `dos`; returns the exit code. The state of
 // the start-up and of the installation lives as long as the sequence. With `trusted_key`
 // nothing is installed unless that key signed the package's checksum file. A fatal run-time
-// error leaves as a FatalError exception. The run is told to the `records`.
+// error leaves as a FatalError exception. The run is told to the `records`. `unpack_jobs`
+// items of a block are decoded at once.
 int RunStartupSequence(DosServices& dos, Screen& screen, std::string_view program_path,
                        const std::vector<std::string>& args, const RunRecords& records = {},
-                       const std::optional<MinisignPublicKey>& trusted_key = std::nullopt);
+                       const std::optional<MinisignPublicKey>& trusted_key = std::nullopt, int unpack_jobs = 1);
 
 }  // namespace korvant

@@ -18,9 +18,11 @@
 namespace korvant {
 
 int RunUnattendedSequence(DosServices& dos, std::string_view program_path, const std::vector<std::string>& args,
-                          const RunRecords& records, const std::optional<MinisignPublicKey>& trusted_key) {
+                          const RunRecords& records, const std::optional<MinisignPublicKey>& trusted_key,
+                          int unpack_jobs) {
   StartupState startup;
   startup.trusted_key = trusted_key;
+  startup.unpack_jobs = unpack_jobs;
   Messages messages;
   PackageHeader package;
   RunState run;

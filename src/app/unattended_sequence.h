@@ -16,10 +16,10 @@ namespace korvant {
 // Runs the whole installation over `dos`; returns the exit status (0 installed, 1 not
 // installed, or the named error's). A fatal run-time error leaves as a FatalError exception.
 // The run is told to the `records`. With `trusted_key` nothing is installed unless that key
-// signed the package's checksum file.
+// signed the package's checksum file. `unpack_jobs` items of a block are decoded at once.
 int RunUnattendedSequence(DosServices& dos, std::string_view program_path, const std::vector<std::string>& args,
                           const RunRecords& records = {},
-                          const std::optional<MinisignPublicKey>& trusted_key = std::nullopt);
+                          const std::optional<MinisignPublicKey>& trusted_key = std::nullopt, int unpack_jobs = 1);
 
 // Whether the installer's arguments name a scenario (/SCE:).
 bool NamesScenario(const std::vector<std::string>& args);

@@ -14,6 +14,9 @@ BlockUnpacker::BlockUnpacker(const UnpackParts& parts, UnpackDisplay* display)
       display_(display),
       decoder_(std::make_unique<LzhufDecoder>()),
       walk_(parts.reader.source, *this),
+      read_ahead_(parts.reader.source.unpack_jobs > 1
+                      ? std::make_unique<StreamReadAhead>(parts.reader, parts.reader.source.unpack_jobs - 1)
+                      : nullptr),
       writer_(parts.change.dos, OutputWriter::BehindPays()),
       pending_output_(writer_.SpareBuffer()),
       history_(EmptyHistory()),
@@ -33,9 +36,11 @@ Command BlockUnpacker::Carry(Command command) {
     ReportFinishedFiles();
     return next;
   } catch (...) {
-    // A run-time error still leaves the file with every byte decoded before it.
+    // A run-time error still leaves the file with every byte decoded before it, and every
+    // file finished before it is reported as written.
     FlushOutput();
     writer_.Drain();
+    ReportFinishedFiles();
     throw;
   }
 }
@@ -63,6 +68,7 @@ Command BlockUnpacker::RunToEnd() {
   if (display_ != nullptr && !display_->Begin()) return cmAbortBlock;
   Command command = FirstCommand();
   while (command != cmBlockEnd && command != cmAbortBlock) command = Carry(command);
+  read_ahead_.reset();  // what was decoded ahead of an early end goes unwritten
   if (command == cmBlockEnd && display_ != nullptr) display_->BlockEnded();
   return command;
 }
@@ -101,8 +107,19 @@ void BlockUnpacker::ReportFinishedFiles() {
   }
 }
 
+StreamStep BlockUnpacker::WalkOn() {
+  ahead_.reset();
+  if (read_ahead_ != nullptr) {
+    read_ahead_->ReadAhead(walk_.subdir(), parts_.block.file_selection);
+    ahead_ = read_ahead_->Take();
+  }
+  if (!ahead_) return walk_.Step();
+  if (ahead_->read == AheadCommand::Read::kNothing) std::rethrow_exception(ahead_->failure);
+  return walk_.Carry(ahead_->command);
+}
+
 Command BlockUnpacker::NextCommand() {
-  switch (walk_.Step()) {
+  switch (WalkOn()) {
     case StreamStep::kGoOn:
       return walk_.command().kind == BlockCommandKind::kFile ? cmOpenFile : cmNextCommand;
     case StreamStep::kStopped:

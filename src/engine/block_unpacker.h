@@ -15,13 +15,22 @@
 // volume (where the next diskette may be asked for), when a run-time error leaves them, and
 // when the block ends or is aborted: the user never sees a question or a message while a
 // file is not yet as far as it was decoded.
+//
+// With more than one job (PackageSource::unpack_jobs), the stream is read ahead of the steps
+// and the items of the files to come are decoded on threads of their own
+// (stream_read_ahead.h); the steps take the decoded bytes in their turn and go on exactly as
+// with one decoder, so that the files, the displays, the questions and the messages are the
+// same. What was decoded ahead of a block that ends early is dropped, never written.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/output_writer.h"
+#include "engine/stream_read_ahead.h"
 #include "startup/unpack_display.h"
 #include "views/commands.h"  // the steps: cmNextCommand ... cmBlockEnd
 #include "engine/unpack_parts.h"
@@ -77,6 +86,16 @@ class BlockUnpacker : private StreamVisitor {
   Command EndBlock(Command ending);
   void ReportFinishedFiles();
 
+  // The next command: read ahead, or read from the package now.
+  StreamStep WalkOn();
+  // FileData and FileTrailer for a file whose item was read ahead.
+  Command AheadFileData();
+  // Hands the decoded bytes to WriteOutput piece by piece, as the decoder hands them over,
+  // until the pass is stopped.
+  void DeliverDecoded(std::span<const uint8_t> decoded);
+  // The user stopped the pass, or the writer failed.
+  bool PassStopped() const { return pass_aborted_ || writer_.failed(); }
+
   // The stream's commands as the walk reads them: a subdirectory is made at once, a file
   // waits for its steps.
   bool EnterSubdir(const std::string& name, const std::string& subdir) override;
@@ -96,6 +115,10 @@ class BlockUnpacker : private StreamVisitor {
   UnpackDisplay* display_;
   std::unique_ptr<LzhufDecoder> decoder_;
   StreamWalk walk_;
+  // Only with more than one job.
+  std::unique_ptr<StreamReadAhead> read_ahead_;
+  // The command being carried out, when it was read ahead.
+  std::optional<AheadCommand> ahead_;
 
   FileRecord record_;          // of the current file
   bool selected_ = false;      // the current file is written

@@ -19,8 +19,6 @@ namespace korvant {
 namespace {
 
 constexpr int64_t kOverallPiece = 4096;
-// Its mark, offset, length and up to 65535 bytes.
-constexpr int64_t kLongestPatchRecord = 2 + 4 + 2 + 65535;
 
 }  // namespace
 
@@ -42,7 +40,7 @@ class BlockUnpacker::FileHooks : public DecodeHooks {
   void WriteOutput(const uint8_t* data, std::size_t count) override { unpacker_.WriteOutput(data, count); }
   // A failure of the writer is reported once the item is left.
   bool Aborted() const override {
-    return unpacker_.pass_aborted_ || source_.aborted() || unpacker_.writer_.failed();
+    return unpacker_.PassStopped() || source_.aborted();
   }
 
  private:
@@ -85,6 +83,9 @@ void BlockUnpacker::ShowOpenedFile() {
 }
 
 Command BlockUnpacker::FileData() {
+  if (ahead_ && ahead_->read >= AheadCommand::Read::kItem) return AheadFileData();
+  // Reading the item ahead failed: it fails now, in its turn.
+  if (ahead_ && ahead_->failure) std::rethrow_exception(ahead_->failure);
   PackageSource& state = parts_.reader.source;
   delivered_ = 0;
   int32_t compressed_length = ReadPackageLong(state);
@@ -116,6 +117,42 @@ Command BlockUnpacker::FileData() {
     return EndBlock(cmAbortBlock);
   }
   return cmFileTrailer;
+}
+
+Command BlockUnpacker::AheadFileData() {
+  AheadCommand& file = *ahead_;
+  delivered_ = 0;
+  int32_t& overall_done = parts_.run.overall_done;
+  if (!selected_) {
+    read_ahead_->ItemDone(file);
+    block_done_ = WrappingAdd(block_done_, unpacked_length_);
+    overall_done = WrappingAdd(overall_done, (unpacked_length_ / kOverallPiece + 1) * kOverallPiece);
+    return cmFileTrailer;
+  }
+  overall_done = WrappingAdd(overall_done, kOverallPiece - unpacked_length_ % kOverallPiece);
+  pass_aborted_ = false;
+  if (file.decoding) {
+    DeliverDecoded(read_ahead_->Decoded());
+  } else {
+    // Left undecoded ahead (the selection took the file after all): decoded here.
+    std::vector<uint8_t> decoded = DecodeInMemory(file.stream, unpacked_length_);
+    DeliverDecoded(decoded);
+  }
+  read_ahead_->ItemDone(file);
+  FlushOutput();
+  if (writer_.failed()) return EndBlock(cmAbortBlock);
+  if (pass_aborted_) {
+    // The file stays as far as it was written; nothing decoded after it is written.
+    writer_.CloseUnfinished();
+    return EndBlock(cmAbortBlock);
+  }
+  return cmFileTrailer;
+}
+
+void BlockUnpacker::DeliverDecoded(std::span<const uint8_t> decoded) {
+  for (std::size_t at = 0; at < decoded.size() && !PassStopped(); at += kDecodePieceSize) {
+    WriteOutput(decoded.data() + at, std::min(kDecodePieceSize, decoded.size() - at));
+  }
 }
 
 void BlockUnpacker::WriteOutput(const uint8_t* data, std::size_t count) {
@@ -173,9 +210,17 @@ bool BlockUnpacker::ConfirmAbort() {
 }
 
 Command BlockUnpacker::FileTrailer() {
-  if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
   PatchRecord patch;
-  PatchResult result = ReadPatchRecord(parts_.reader, record_.length, patch);
+  PatchResult result;
+  if (ahead_ && ahead_->read == AheadCommand::Read::kWhole) {
+    result = ahead_->patch_result;
+    patch = std::move(ahead_->patch);
+  } else if (ahead_ && ahead_->failure) {
+    std::rethrow_exception(ahead_->failure);
+  } else {
+    if (!CatchUpNearVolumeEnd(kLongestPatchRecord)) return cmAbortBlock;
+    result = ReadPatchRecord(parts_.reader, record_.length, patch);
+  }
   if (result == PatchResult::kVolumeRefused) {
     if (selected_) writer_.CloseUnfinished();
     return EndBlock(cmAbortBlock);

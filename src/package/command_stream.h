@@ -34,6 +34,9 @@ struct FileRecord {
   CountedString<12> name;
 };
 
+// Its mark, offset, count and up to 65535 bytes.
+inline constexpr int64_t kLongestPatchRecord = 2 + 4 + 2 + 65535;
+
 // Replaces bytes of a written file from `offset` on.
 struct PatchRecord {
   int32_t offset = 0;

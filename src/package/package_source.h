@@ -28,6 +28,9 @@ struct PackageSource {
   // The key whose signature of the checksum file the user requires (--trusted-key).
   std::optional<MinisignPublicKey> trusted_key;
   std::optional<PackageChecksums> checksums;  // in force
+  // How many items of a block are decoded at once (--jobs): 1 on the reading thread alone,
+  // more with decoders on threads of their own beside it.
+  int unpack_jobs = 1;
 };
 
 // Opens the file read-only as the package file; true when DOS reported no error.

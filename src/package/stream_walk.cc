@@ -2,8 +2,10 @@
 
 namespace korvant {
 
-StreamStep StreamWalk::Step() {
-  command_ = ReadBlockCommand(source_);
+StreamStep StreamWalk::Step() { return Carry(ReadBlockCommand(source_)); }
+
+StreamStep StreamWalk::Carry(BlockCommand command) {
+  command_ = std::move(command);
   switch (command_.kind) {
     case BlockCommandKind::kPackageEnd:
       return StreamStep::kPackageEnd;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "package/command_stream.h"
 
@@ -38,6 +39,9 @@ class StreamWalk {
 
   // Reads the next command and hands it to the visitor.
   StreamStep Step();
+  // Hands the visitor a command that was read before (the file's item follows in memory or
+  // in the package, as the visitor knows).
+  StreamStep Carry(BlockCommand command);
   // Steps until the stream ends or the visitor stops it.
   StreamStep Run();
 

@@ -38,6 +38,10 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
     if (name == "record-scenario") target = &options.record_scenario;
     if (name == "uninstall") target = &options.uninstall_log;
     if (name == "trusted-key") target = &options.trusted_key;
+    if (name == "jobs") {
+      options.jobs.emplace();
+      target = &*options.jobs;
+    }
     if (target == nullptr && name != "drive") {
       result.error = "unknown option --" + name;
       return result;
@@ -62,7 +66,7 @@ SplitArguments SplitHostOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
   // The synopsis is the manual page's, word for word.
   return "usage: korvant [--drive X=DIR]... [--final-dir-file=FILE] [--unattended] [--log=FILE]\n"
-         "               [--record-scenario=FILE] [--trusted-key=FILE]\n"
+         "               [--record-scenario=FILE] [--trusted-key=FILE] [--jobs=N]\n"
          "               [/SCE:SCENARIO] [/F] [PACKAGE]\n"
          "       korvant --uninstall=LOG [--dry-run]\n"
          "       korvant --help | --version\n"
@@ -84,6 +88,9 @@ std::string UsageText() {
          "                         changed since; --dry-run only says what it would do\n"
          "  --trusted-key=FILE     install only a package whose checksum file is signed\n"
          "                         by this minisign public key (also KORVANT_TRUSTED_KEY)\n"
+         "  --jobs=N               decode N files at once while unpacking (also\n"
+         "                         KORVANT_JOBS; default: one per processor, 1: one\n"
+         "                         after the other)\n"
          "  --input-script=FILE    run on a headless screen, driven by a screen script\n"
          "  --dump-screen=FILE     write the last screen into FILE as text\n"
          "  --help, --version      print this help or the version and exit\n"

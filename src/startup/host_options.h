@@ -20,6 +20,7 @@ struct HostOptions {
   std::string uninstall_log;             // --uninstall=LOG
   bool dry_run = false;                  // --dry-run
   std::string trusted_key;               // --trusted-key=FILE, a minisign public key
+  std::optional<std::string> jobs;       // --jobs=N, as given
   bool help = false;                     // --help
   bool version = false;                  // --version
 };

@@ -19,6 +19,10 @@ UnpackFixture::UnpackFixture() : installer(ProgramAndTargetDrives(temp)) {
 void UnpackFixture::Open(const PackageModel& model) {
   std::string error;
   ASSERT_TRUE(WritePackage(model, temp.path(), error)) << error;
+  OpenWritten();
+}
+
+void UnpackFixture::OpenWritten() {
   StartupState& state = installer.startup;
   state.package_open = OpenPackageVolume(state, installer.dos, VolumePath(state.volume));
   ASSERT_TRUE(state.package_open);

@@ -27,6 +27,8 @@ class UnpackFixture {
   // Packs `model` into A:, opens its first volume, reads the package header and the first
   // block's header.
   void Open(const PackageModel& model);
+  // The same for a package already in A:.
+  void OpenWritten();
   // Reads the next block's header and makes its target directory.
   void ReadBlock();
 

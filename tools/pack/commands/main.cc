@@ -28,6 +28,7 @@
 #include "pack/manifest/starter_manifest.h"
 #include "pack/writer/message_catalogue_file.h"
 #include "pack/writer/package_writer.h"
+#include "startup/unpack_jobs.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -44,7 +45,7 @@ constexpr char kSynopsis[] =
     "                          [--sign=SECRET_KEY] MANIFEST\n"
     "       korvant-pack list PACKAGE\n"
     "       korvant-pack verify [--trusted-key=PUBLIC_KEY] PACKAGE\n"
-    "       korvant-pack extract PACKAGE DIR\n"
+    "       korvant-pack extract [-j N] PACKAGE DIR\n"
     "       korvant-pack keygen [--no-password] [--force] SECRET_KEY PUBLIC_KEY\n"
     "       korvant-pack init [DIR] [--output MANIFEST]\n"
     "       korvant-pack --help | --version\n";
@@ -65,6 +66,8 @@ constexpr char kDetails[] =
     "           the block catalogue against the package and reports the first damage\n"
     "           --trusted-key=PUBLIC_KEY  requires a good signature by this key\n"
     "  extract  writes every block's files into DIR/<block name>/\n"
+    "           -j, --jobs N      decodes N files at once (default: KORVANT_JOBS, else\n"
+    "                             all cores); the files are the same whatever N\n"
     "  keygen   makes a minisign key pair for --sign and --trusted-key; the password\n"
     "           comes from KORVANT_SIGN_PASSWORD or the terminal\n"
     "           --no-password     leaves the secret key unencrypted\n"
@@ -238,8 +241,30 @@ int Keygen(const std::vector<std::string>& args) {
 }
 
 int Extract(const std::vector<std::string>& args) {
-  if (args.size() != 2) return Usage();
-  return ExtractPackage(args[0], args[1], std::cout, std::cerr);
+  std::optional<std::string> jobs_option;
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "-j" || args[i] == "--jobs") && i + 1 < args.size()) {
+      jobs_option = args[++i];
+    } else if (args[i].rfind("--jobs=", 0) == 0) {
+      jobs_option = args[i].substr(std::strlen("--jobs="));
+    } else if (args[i].rfind("-j", 0) == 0 && args[i].size() > 2) {
+      jobs_option = args[i].substr(2);
+    } else if (args[i].rfind("-", 0) == 0) {
+      return Usage();
+    } else {
+      operands.push_back(args[i]);
+    }
+  }
+  if (operands.size() != 2) return Usage();
+  const char* environment = std::getenv("KORVANT_JOBS");
+  std::string error;
+  std::optional<int> jobs = ChooseUnpackJobs(jobs_option, environment == nullptr ? "" : environment, error);
+  if (!jobs) {
+    std::fprintf(stderr, "korvant-pack: %s\n", error.c_str());
+    return Usage();
+  }
+  return ExtractPackage(operands[0], operands[1], std::cout, std::cerr, *jobs);
 }
 
 int Init(const std::vector<std::string>& args) {

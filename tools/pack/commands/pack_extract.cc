@@ -55,7 +55,7 @@ class CountingDisplay : public UnpackDisplay {
 
 class Extractor : public PackageVisitor {
  public:
-  Extractor(const fs::path& root, std::ostream& err) : root_(root), err_(err) {}
+  Extractor(const fs::path& root, std::ostream& err, int jobs) : root_(root), err_(err), jobs_(jobs) {}
 
   void MapDrives(DriveMap& drives) override { drives.Map(kOutputDrive[0], root_); }
   bool UnpacksBlockData() const override { return true; }
@@ -92,12 +92,14 @@ class Extractor : public PackageVisitor {
     EnsureDirectory(parts.change, target_dir, /*quiet=*/true, /*offer_retry=*/false);
     parts.block.target_dir = target_dir;
     parts.block.additional_files.reset();
+    parts.reader.source.unpack_jobs = jobs_;
     BlockUnpacker unpacker(parts, &display_);
     return unpacker.RunToEnd() == cmBlockEnd;
   }
 
   fs::path root_;
   std::ostream& err_;
+  int jobs_;
   CountingDisplay display_;
   ReportPrompts prompts_;
   std::string block_dir_;
@@ -108,7 +110,8 @@ class Extractor : public PackageVisitor {
 
 }  // namespace
 
-int ExtractPackage(const fs::path& package, const fs::path& directory, std::ostream& out, std::ostream& err) {
+int ExtractPackage(const fs::path& package, const fs::path& directory, std::ostream& out, std::ostream& err,
+                   int jobs) {
   std::error_code error;
   fs::create_directories(directory, error);
   fs::path root = fs::absolute(directory, error);
@@ -116,7 +119,7 @@ int ExtractPackage(const fs::path& package, const fs::path& directory, std::ostr
     err << directory.string() << ": not a directory that can be made\n";
     return 1;
   }
-  Extractor extractor(root, err);
+  Extractor extractor(root, err, jobs);
   WalkSummary summary;
   std::optional<WalkProblem> problem = WalkPackage(package, ItemHandling::kSkip, extractor, summary);
   if (problem) err << problem->ToString() << "\n";
