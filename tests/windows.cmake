@@ -42,6 +42,15 @@ set(KORVANT_POSIX_ONLY_TESTS
   startup/messages_catalog_test.cc
   startup/scenario_test.cc
   system/config_files_test.cc
+  # Tests that call stat, chmod or mkfifo on host paths themselves, or run a shell script as
+  # the external program.
+  engine/output_writer_test.cc
+  engine/progress_test.cc
+  pack/commands/pack_extract_test.cc
+  pack/manifest/manifest_test.cc
+  system/directory_list_test.cc
+  system/external_program_test.cc
+  system/target_directories_test.cc
   # libFuzzer's corpus replay.
   fuzz/fuzz_replay_test.cc
 )

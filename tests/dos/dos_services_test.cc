@@ -100,7 +100,9 @@ TEST_F(DosServicesTest, HiddenAndSystemFilesAreOverwritten) {
   bool host_keeps_them = dos_.GetAttributes("C:\\IO.SYS") == kept;
   ASSERT_TRUE(WriteAll("C:\\IO.SYS", "new")) << dos_.LastError();
   EXPECT_EQ(ReadAll("C:\\IO.SYS"), "new");
-  if (host_keeps_them) EXPECT_EQ(dos_.GetAttributes("C:\\IO.SYS"), kept);
+  if (host_keeps_them) {
+    EXPECT_EQ(dos_.GetAttributes("C:\\IO.SYS"), kept);
+  }
   ASSERT_TRUE(dos_.SetAttributes("C:\\IO.SYS", kAttrReadOnly | kAttrHidden));
   DosFile cleared = dos_.CreateClearingReadOnly("C:\\IO.SYS");
   EXPECT_TRUE(cleared.is_open()) << dos_.LastError();

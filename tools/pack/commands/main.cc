@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_files.h"
 #include "dos/program_arguments.h"
 #include "dos/standard_streams.h"
 #include "pack/commands/build_progress.h"
@@ -271,17 +272,17 @@ int Init(const std::vector<std::string>& args) {
   }
   // A manifest the supplier has edited is never overwritten.
   if (fs::symlink_status(*output, ec).type() != fs::file_type::not_found) {
-    std::fprintf(stderr, "korvant-pack: %s exists; give another --output\n", output->c_str());
+    std::fprintf(stderr, "korvant-pack: %s exists; give another --output\n", Utf8Of(*output).c_str());
     return kExitProblem;
   }
   std::ofstream file(*output, std::ios::binary);
   file << *manifest;
   file.close();
   if (!file) {
-    std::fprintf(stderr, "korvant-pack: cannot write %s\n", output->c_str());
+    std::fprintf(stderr, "korvant-pack: cannot write %s\n", Utf8Of(*output).c_str());
     return kExitProblem;
   }
-  std::printf("%s\n", output->c_str());
+  std::printf("%s\n", Utf8Of(*output).c_str());
   return 0;
 }
 
