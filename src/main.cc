@@ -1,8 +1,4 @@
-#include <string>
-#include <vector>
-
 #include "app/program_entry.h"
+#include "dos/program_arguments.h"
 
-int main(int argc, char** argv) {
-  return korvant::ProgramEntry(std::vector<std::string>(argv, argv + argc));
-}
+int main(int argc, char** argv) { return korvant::ProgramEntry(korvant::ProgramArguments(argc, argv)); }

@@ -7,13 +7,13 @@
 #include <memory>
 #include <new>
 
-#include <unistd.h>
 
 #include "app/startup_sequence.h"
 #include "app/trusted_key.h"
 #include "app/unattended_sequence.h"
 #include "dos/dos_services.h"
 #include "dos/program_location.h"
+#include "dos/standard_streams.h"
 #include "dos/fatal_error.h"
 #include "dos/program_exit.h"
 #include "install_log/install_log.h"
@@ -56,7 +56,7 @@ bool WriteFinalDir(DosServices& dos, const std::string& file) {
   if (file.empty()) return true;
   auto dir = dos.CurrentHostDir();
   std::ofstream out(file, std::ios::trunc);
-  if (dir) out << dir->string() << "\n";
+  if (dir) out << Utf8Of(*dir) << "\n";
   // Closing writes what is buffered: a full device fails only here.
   out.close();
   if (!out) {
@@ -71,7 +71,7 @@ bool WriteFinalDir(DosServices& dos, const std::string& file) {
 bool RunsUnattended(const HostOptions& options, const std::vector<std::string>& installer_args) {
   if (!options.input_script.empty()) return false;
   if (options.unattended) return true;
-  bool terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  bool terminal = IsTerminal(StandardStream::kInput) && IsTerminal(StandardStream::kOutput);
   return !terminal && NamesScenario(installer_args);
 }
 
@@ -107,7 +107,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   std::optional<int> jobs = ChooseUnpackJobs(split.options.jobs, EnvValue("KORVANT_JOBS"), jobs_error);
   if (!jobs) return UsageError(jobs_error);
 
-  auto program = ResolveProgramPath(argv.empty() ? "" : argv[0], EnvValue("PATH"));
+  auto program = OwnProgramFile(argv.empty() ? "" : argv[0]);
   if (!program) return UsageError("cannot find the program file itself");
   std::string problem;
   auto program_path = ProgramDosPath(*program, drives, problem);

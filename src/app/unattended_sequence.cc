@@ -1,9 +1,8 @@
 #include "app/unattended_sequence.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "dos/standard_streams.h"
 #include "engine/installation_run.h"
 #include "package/package_header.h"
 #include "package/package_reader.h"
@@ -26,7 +25,7 @@ int RunUnattendedSequence(DosServices& dos, std::string_view program_path, const
   Messages messages;
   PackageHeader package;
   RunState run;
-  ReportLines lines(stderr, isatty(STDERR_FILENO) == 1);
+  ReportLines lines(stderr, IsTerminal(StandardStream::kError));
   UnattendedPrompts unattended(messages, dos, lines);
   UserPrompts* prompts = &unattended;
   MessagePackagePrompts package_prompts(messages, prompts);

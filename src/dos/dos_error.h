@@ -22,7 +22,4 @@ enum DosError : int {
   kDosFileExists = 80,
 };
 
-// The one place where host errno values become DOS error codes.
-DosError DosErrorFromErrno(int err);
-
 }  // namespace korvant

@@ -1,11 +1,6 @@
 #include "dos/dos_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "dos/dos_error.h"
@@ -19,56 +14,59 @@ constexpr int32_t kReadAheadSize = 16384;
 
 }  // namespace
 
-DosFile::DosFile(int fd, std::string host_path, Access access)
-    : fd_(fd), host_path_(std::move(host_path)) {
-  if (access == Access::kReadOnly && fd_ >= 0) {
+DosFile::DosFile(HostHandle handle, std::string host_path, Access access)
+    : handle_(handle), host_path_(std::move(host_path)) {
+  if (access == Access::kReadOnly && handle_ != kNoHostHandle) {
     read_ahead_ = std::make_unique<char[]>(kReadAheadSize);
-    fd_position_ = ::lseek(fd_, 0, SEEK_CUR);
+    int error = kDosOk;
+    host_position_ = SeekHostFile(handle_, 0, true, error);
   }
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(other.fd_),
+    : handle_(other.handle_),
       error_(other.error_),
       host_path_(std::move(other.host_path_)),
       read_ahead_(std::move(other.read_ahead_)),
       ahead_size_(other.ahead_size_),
       ahead_used_(other.ahead_used_),
-      fd_position_(other.fd_position_),
+      host_position_(other.host_position_),
       known_size_(other.known_size_) {
-  other.fd_ = -1;
+  other.handle_ = kNoHostHandle;
   other.ahead_size_ = other.ahead_used_ = 0;
 }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
+    int ignored = kDosOk;
+    if (handle_ != kNoHostHandle) CloseHostFile(handle_, ignored);
+    handle_ = other.handle_;
     error_ = other.error_;
     host_path_ = std::move(other.host_path_);
     read_ahead_ = std::move(other.read_ahead_);
     ahead_size_ = other.ahead_size_;
     ahead_used_ = other.ahead_used_;
-    fd_position_ = other.fd_position_;
+    host_position_ = other.host_position_;
     known_size_ = other.known_size_;
-    other.fd_ = -1;
+    other.handle_ = kNoHostHandle;
     other.ahead_size_ = other.ahead_used_ = 0;
   }
   return *this;
 }
 
 DosFile::~DosFile() {
-  if (fd_ >= 0) ::close(fd_);
+  int ignored = kDosOk;
+  if (handle_ != kNoHostHandle) CloseHostFile(handle_, ignored);
 }
 
-bool DosFile::Fail(int err) {
-  error_ = DosErrorFromErrno(err);
+bool DosFile::Fail(int dos_error) {
+  error_ = dos_error;
   return false;
 }
 
 int32_t DosFile::Read(void* buffer, int32_t count) {
   error_ = 0;
-  if (fd_ < 0) { Fail(EBADF); return -1; }
+  if (handle_ == kNoHostHandle) { Fail(kDosInvalidHandle); return -1; }
   auto* out = static_cast<char*>(buffer);
   if (!read_ahead_) return ReadThrough(out, count);
   int32_t done = 0;
@@ -98,14 +96,11 @@ int32_t DosFile::Read(void* buffer, int32_t count) {
 int32_t DosFile::ReadThrough(char* out, int32_t count) {
   int32_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      { Fail(errno); return -1; }
-    }
+    int32_t n = ReadHostFile(handle_, out + done, count - done, error_);
+    if (n < 0) return -1;
     if (n == 0) break;
-    done += static_cast<int32_t>(n);
-    if (fd_position_ >= 0) fd_position_ += n;
+    done += n;
+    if (host_position_ >= 0) host_position_ += n;
   }
   return done;
 }
@@ -114,35 +109,26 @@ bool DosFile::DropReadAhead() {
   int32_t unread = ahead_size_ - ahead_used_;
   ahead_size_ = ahead_used_ = 0;
   if (unread == 0) return true;
-  fd_position_ = ::lseek(fd_, -unread, SEEK_CUR);
-  return fd_position_ >= 0 || Fail(errno);
+  host_position_ = SeekHostFile(handle_, -unread, true, error_);
+  return host_position_ >= 0;
 }
 
 int32_t DosFile::Write(const void* buffer, int32_t count) {
   error_ = 0;
-  if (fd_ < 0) { Fail(EBADF); return -1; }
+  if (handle_ == kNoHostHandle) { Fail(kDosInvalidHandle); return -1; }
   if (!DropReadAhead()) return -1;
   known_size_ = -1;
-  int32_t done = 0;
-  const auto* in = static_cast<const char*>(buffer);
-  while (done < count) {
-    ssize_t n = ::write(fd_, in + done, static_cast<size_t>(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-      return done > 0 ? done : -1;
-    }
-    done += static_cast<int32_t>(n);
-    if (fd_position_ >= 0) fd_position_ += n;
-  }
+  int32_t done = WriteHostFile(handle_, buffer, count, error_);
+  if (host_position_ >= 0) host_position_ += done;
+  if (done < count && error_ != kDosOk) return done > 0 ? done : -1;
   return done;
 }
 
 bool DosFile::Seek(int64_t position) {
   error_ = 0;
-  if (position < 0) return Fail(EINVAL);
+  if (position < 0) return Fail(kDosGeneralFailure);
   if (ahead_size_ > 0) {
-    // Within what was read ahead, the descriptor stays where it is.
+    // Within what was read ahead, the host file stays where it is.
     int64_t here = Position();
     int64_t start = here - ahead_used_;
     if (here >= 0 && position >= start && position <= start + ahead_size_) {
@@ -151,25 +137,25 @@ bool DosFile::Seek(int64_t position) {
     }
     ahead_size_ = ahead_used_ = 0;
   }
-  off_t moved = ::lseek(fd_, position, SEEK_SET);
-  if (fd_position_ >= 0 || read_ahead_) fd_position_ = moved;
-  return moved >= 0 || Fail(errno);
+  int64_t moved = SeekHostFile(handle_, position, false, error_);
+  if (host_position_ >= 0 || read_ahead_) host_position_ = moved;
+  return moved >= 0;
 }
 
 int64_t DosFile::Size() {
   error_ = 0;
   if (known_size_ >= 0) return known_size_;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) { Fail(errno); return -1; }
-  if (read_ahead_) known_size_ = st.st_size;
-  return st.st_size;
+  int64_t size = HostFileSize(handle_, error_);
+  if (size < 0) return -1;
+  if (read_ahead_) known_size_ = size;
+  return size;
 }
 
 int64_t DosFile::Position() {
   error_ = 0;
-  if (fd_position_ >= 0) return fd_position_ - (ahead_size_ - ahead_used_);
-  off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-  if (pos < 0) { Fail(errno); return -1; }
+  if (host_position_ >= 0) return host_position_ - (ahead_size_ - ahead_used_);
+  int64_t pos = SeekHostFile(handle_, 0, true, error_);
+  if (pos < 0) return -1;
   return pos - (ahead_size_ - ahead_used_);
 }
 
@@ -181,29 +167,24 @@ bool DosFile::Eof() {
 
 bool DosFile::Close() {
   error_ = 0;
-  if (fd_ < 0) return Fail(EBADF);
-  int rc = ::close(fd_);
-  fd_ = -1;
-  return rc == 0 || Fail(errno);
+  if (handle_ == kNoHostHandle) return Fail(kDosInvalidHandle);
+  HostHandle handle = handle_;
+  handle_ = kNoHostHandle;
+  return CloseHostFile(handle, error_);
 }
 
 bool DosFile::SetDateTime(uint32_t packed) {
   error_ = 0;
   std::time_t t = UnpackDosDateTime(packed);
   if (t == -1) t = UnpackDosDateTime((1u << 21) | (1u << 16));  // an impossible stamp: 1980-01-01
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = t;
-  times[1].tv_nsec = 0;
-  return ::futimens(fd_, times) == 0 || Fail(errno);
+  return SetHostFileTime(handle_, t, error_);
 }
 
 std::optional<uint32_t> DosFile::GetDateTime() {
   error_ = 0;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) { Fail(errno); return std::nullopt; }
-  return PackDosDateTime(st.st_mtime);
+  std::optional<std::time_t> modified = HostFileTime(handle_, error_);
+  if (!modified) return std::nullopt;
+  return PackDosDateTime(*modified);
 }
 
 bool TextLineReader::Fill() {

@@ -1,5 +1,5 @@
 #pragma once
-// An open DOS file: a host file descriptor with the DOS operations on it. Each call leaves
+// An open DOS file: an open host file with the DOS operations on it. Each call leaves
 // its DOS error code in error() (0 after success).
 
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "dos/host_files.h"
 
 namespace korvant {
 
@@ -20,14 +22,14 @@ class DosFile {
   enum class Access { kReadOnly, kReadWrite };
 
   DosFile() = default;
-  DosFile(int fd, std::string host_path, Access access = Access::kReadWrite);
+  DosFile(HostHandle handle, std::string host_path, Access access = Access::kReadWrite);
   DosFile(DosFile&& other) noexcept;
   DosFile& operator=(DosFile&& other) noexcept;
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return handle_ != kNoHostHandle; }
   int error() const { return error_; }
   const std::string& host_path() const { return host_path_; }
 
@@ -48,18 +50,18 @@ class DosFile {
   std::optional<uint32_t> GetDateTime();
 
  private:
-  bool Fail(int err);
+  bool Fail(int dos_error);
   int32_t ReadThrough(char* out, int32_t count);
-  // Puts the descriptor where the reader stands and forgets what was read ahead.
+  // Puts the host file where the reader stands and forgets what was read ahead.
   bool DropReadAhead();
 
-  int fd_ = -1;
+  HostHandle handle_ = kNoHostHandle;
   int error_ = 0;
   std::string host_path_;
   std::unique_ptr<char[]> read_ahead_;  // only for files opened for reading only
   int32_t ahead_size_ = 0;  // bytes in read_ahead_
   int32_t ahead_used_ = 0;  // of them handed out
-  int64_t fd_position_ = -1;  // where the descriptor stands, kept for read-ahead files
+  int64_t host_position_ = -1;  // where the host file stands, kept for read-ahead files
   int64_t known_size_ = -1;   // a file opened for reading only keeps its size while open
 };
 

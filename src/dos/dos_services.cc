@@ -1,74 +1,15 @@
 #include "dos/dos_services.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 #include "dos/dos_time.h"
+#include "dos/host_files.h"
 #include "text/cp852.h"
 #include "text/strings.h"
 
 namespace korvant {
 namespace {
-
-constexpr char kDosAttribXattr[] = "user.DOSATTRIB";
-constexpr uint8_t kXattrBits = kAttrHidden | kAttrSystem | kAttrArchive;
-
-bool StatPath(const std::filesystem::path& path, struct stat& st) {
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// Whether an entry stands at `path` (a dangling link counts); `st` describes what a link
-// points to, so that a link to a folder is used as that folder, while `is_link` tells the
-// writers not to follow it.
-bool StatEntry(const std::filesystem::path& path, struct stat& st, bool& is_link) {
-  is_link = false;
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  if (!S_ISLNK(st.st_mode)) return true;
-  is_link = true;
-  if (::stat(path.c_str(), &st) != 0) st = {};
-  return true;
-}
-
-// Whether `real` (a path without links) is `real_root` or lies below it.
-bool IsBelow(const std::string& real, const std::string& real_root) {
-  if (real_root == "/") return true;
-  return real.compare(0, real_root.size(), real_root) == 0 &&
-         (real.size() == real_root.size() || real[real_root.size()] == '/');
-}
-
-std::optional<std::string> RealPath(const std::filesystem::path& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return std::nullopt;
-  std::string result(real);
-  std::free(real);
-  return result;
-}
-
-uint8_t ReadXattrBits(const std::filesystem::path& path) {
-  char value[64] = {};
-  ssize_t n = ::getxattr(path.c_str(), kDosAttribXattr, value, sizeof value - 1);
-  if (n <= 0) return 0;
-  value[n] = '\0';
-  // Kept as text "0x20", as Samba's and Wine's older formats do.
-  unsigned long bits = std::strtoul(value, nullptr, 0);
-  return static_cast<uint8_t>(bits & kXattrBits);
-}
-
-uint8_t AttributesOf(const std::filesystem::path& path, const struct stat& st) {
-  uint8_t attributes = ReadXattrBits(path);
-  if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
-  if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
-  return attributes;
-}
 
 bool MatchField(std::string_view pattern, std::string_view text) {
   // "*" takes the rest of the field; "?" takes one character or nothing at the end.
@@ -102,21 +43,20 @@ bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
 
 DosServices::DosServices(DriveMap drives, FolderNames::Mode lookup)
     : drives_(std::move(drives)), folder_names_(std::make_unique<FolderNames>(lookup)) {
-  // A write past the file-size limit (ulimit -f) fails with EFBIG, which the writer reports
-  // as a disk write error naming the file; the signal's default would end the process
-  // silently, the terminal left as the screen had it.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreFileSizeSignal();
 }
 
 DosServices::~DosServices() = default;
 
 std::optional<std::string> DosServices::FindEntryIgnoringCase(const std::filesystem::path& dir,
-                                                              const struct stat& dir_stat,
+                                                              const HostEntry& dir_entry,
                                                               const std::string& dos_name,
                                                               const std::string& host_name) {
-  struct stat st {};
-  if (::lstat((dir / host_name).c_str(), &st) == 0) return host_name;
-  return folder_names_->Find(dir.string(), dir_stat, UpperCase(dos_name));
+  HostEntry entry;
+  bool is_link = false;
+  if (LookAtHostEntry(dir / HostPathFromUtf8(host_name), entry, is_link)) return host_name;
+  if (HostNamesIgnoreCase()) return std::nullopt;
+  return folder_names_->Find(dir, dir_entry.id, UpperCase(dos_name));
 }
 
 bool DosServices::Fail(int dos_error) {
@@ -124,9 +64,9 @@ bool DosServices::Fail(int dos_error) {
   return false;
 }
 
-bool DosServices::FailErrno(int err, const Resolved& target) {
-  if (err == ENOENT && !target.parent_exists) return Fail(kDosPathNotFound);
-  return Fail(DosErrorFromErrno(err));
+bool DosServices::FailHost(int dos_error, const Resolved& target) {
+  if (dos_error == kDosFileNotFound && !target.parent_exists) return Fail(kDosPathNotFound);
+  return Fail(dos_error);
 }
 
 DosPath DosServices::Parse(std::string_view dos_path) const {
@@ -148,26 +88,28 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
       Fail(kDosPathNotFound);
       return std::nullopt;
     }
-    resolved.host /= Cp852ToUtf8(component);
+    resolved.host /= HostPathFromUtf8(Cp852ToUtf8(component));
   }
   // Most paths name existing entries as the host spells them, or a new entry in such a
   // folder: one or two stats settle them. Only the rest is looked up component by component.
   if (path.components.empty()) {
-    resolved.exists = resolved.parent_exists = StatPath(resolved.host, resolved.st);
+    resolved.exists = resolved.parent_exists = LookAtHostPath(resolved.host, resolved.entry);
     return resolved;
   }
-  if (StatEntry(resolved.host, resolved.st, resolved.is_link)) {
+  if (LookAtHostEntry(resolved.host, resolved.entry, resolved.is_link)) {
     resolved.exists = resolved.parent_exists = true;
   } else {
     std::filesystem::path parent = resolved.host.parent_path();
-    struct stat parent_st {};
-    if (!StatPath(parent, parent_st) || !S_ISDIR(parent_st.st_mode)) {
+    HostEntry parent_entry;
+    if (!LookAtHostPath(parent, parent_entry) || !parent_entry.is_directory()) {
       resolved = ResolveEachComponent(*root, path);
     } else {
       resolved.parent_exists = true;
-      if (auto existing = folder_names_->Find(parent.string(), parent_st, UpperCase(path.components.back()))) {
-        resolved.host = parent / *existing;
-        resolved.exists = StatEntry(resolved.host, resolved.st, resolved.is_link);
+      if (HostNamesIgnoreCase()) {
+        // The look-up above has already ignored case.
+      } else if (auto existing = folder_names_->Find(parent, parent_entry.id, UpperCase(path.components.back()))) {
+        resolved.host = parent / HostPathFromUtf8(*existing);
+        resolved.exists = LookAtHostEntry(resolved.host, resolved.entry, resolved.is_link);
       }
     }
   }
@@ -179,14 +121,14 @@ std::optional<DosServices::Resolved> DosServices::Resolve(std::string_view dos_p
 }
 
 bool DosServices::InsideDrive(const std::filesystem::path& root, const std::filesystem::path& dir) {
-  std::string key = dir.string();
+  std::filesystem::path::string_type key = dir.native();
   if (auto known = inside_drive_.find(key); known != inside_drive_.end()) return known->second;
-  std::optional<std::string> real = RealPath(dir);
-  std::optional<std::string> real_root = RealPath(root);
+  std::optional<std::filesystem::path> real = RealHostPath(dir);
+  std::optional<std::filesystem::path> real_root = RealHostPath(root);
   // A folder that cannot be followed to its end fails in the operation itself.
   if (!real || !real_root) return true;
   if (inside_drive_.size() >= kInsideDriveMemory) inside_drive_.clear();
-  bool inside = IsBelow(*real, *real_root);
+  bool inside = IsSameOrBelow(*real, *real_root);
   inside_drive_.emplace(std::move(key), inside);
   return inside;
 }
@@ -194,22 +136,22 @@ bool DosServices::InsideDrive(const std::filesystem::path& root, const std::file
 DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::path& root,
                                                         const DosPath& path) {
   Resolved resolved{root, false, true, false, {}};
-  struct stat& st = resolved.st;
-  bool directory_exists = StatPath(root, st) && S_ISDIR(st.st_mode);
+  HostEntry& entry = resolved.entry;
+  bool directory_exists = LookAtHostPath(root, entry) && entry.is_directory();
   resolved.exists = directory_exists;
   for (const std::string& component : path.components) {
     std::string host_name = Cp852ToUtf8(component);
     resolved.parent_exists = directory_exists;
     if (directory_exists) {
-      // `st` is still the stat of the folder the component is looked up in.
-      if (auto existing = FindEntryIgnoringCase(resolved.host, st, component, host_name)) {
+      // `entry` still describes the folder the component is looked up in.
+      if (auto existing = FindEntryIgnoringCase(resolved.host, entry, component, host_name)) {
         host_name = *existing;
       }
     }
-    resolved.host /= host_name;
+    resolved.host /= HostPathFromUtf8(host_name);
     resolved.is_link = false;
-    resolved.exists = directory_exists && StatEntry(resolved.host, st, resolved.is_link);
-    directory_exists = resolved.exists && S_ISDIR(st.st_mode);
+    resolved.exists = directory_exists && LookAtHostEntry(resolved.host, entry, resolved.is_link);
+    directory_exists = resolved.exists && entry.is_directory();
   }
   return resolved;
 }
@@ -217,7 +159,7 @@ DosServices::Resolved DosServices::ResolveEachComponent(const std::filesystem::p
 std::optional<DosServices::Resolved> DosServices::ResolveExistingDir(std::string_view dos_path) {
   auto resolved = Resolve(dos_path);
   if (!resolved) return std::nullopt;
-  if (!resolved->exists || !S_ISDIR(resolved->st.st_mode) ||
+  if (!resolved->exists || !resolved->entry.is_directory() ||
       (resolved->is_link && !InsideDrive(*drives_.Root(Parse(dos_path).drive), resolved->host))) {
     Fail(kDosPathNotFound);
     return std::nullopt;
@@ -244,14 +186,14 @@ std::optional<std::string> DosServices::DosPathOf(const std::filesystem::path& h
     bool convertible = true;
     for (const auto& part : relative) {
       if (part == ".") continue;
-      auto name = Utf8ToCp852(part.string());
+      auto name = Utf8ToCp852(Utf8Of(part));
       if (!name) {
         convertible = false;
         break;
       }
       dos += "\\" + *name;
     }
-    std::size_t root_length = root->string().size();
+    std::size_t root_length = root->native().size();
     if (convertible && (!best || root_length > best_root_length)) {
       if (dos.size() == 2) dos += "\\";
       best = dos;
@@ -262,11 +204,11 @@ std::optional<std::string> DosServices::DosPathOf(const std::filesystem::path& h
 }
 
 bool DosServices::IsReadOnlyFile(const Resolved& target) {
-  return target.exists && S_ISREG(target.st.st_mode) && !(target.st.st_mode & S_IWUSR);
+  return target.exists && target.entry.is_file() && !target.entry.writable;
 }
 
 bool DosServices::IsDirectory(const Resolved& target) {
-  return target.exists && S_ISDIR(target.st.st_mode);
+  return target.exists && target.entry.is_directory();
 }
 
 DosFile DosServices::Open(std::string_view path, OpenMode mode) {
@@ -282,7 +224,7 @@ DosFile DosServices::Open(std::string_view path, OpenMode mode) {
   }
   // A FIFO or a device is no file the installer can read or write: it counts as missing,
   // and is never opened, since opening a FIFO waits for a writer.
-  if (!target->is_link && !S_ISREG(target->st.st_mode)) {
+  if (!target->is_link && !target->entry.is_file()) {
     Fail(kDosFileNotFound);
     return DosFile();
   }
@@ -292,22 +234,13 @@ DosFile DosServices::Open(std::string_view path, OpenMode mode) {
     Fail(kDosAccessDenied);
     return DosFile();
   }
-  int flags = read_only ? O_RDONLY : O_RDWR | O_NOFOLLOW;
-  int fd = ::open(target->host.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    FailErrno(errno, *target);
+  int error = kDosOk;
+  HostHandle handle = OpenHostFile(target->host, read_only ? HostAccess::kRead : HostAccess::kReadWrite, error);
+  if (handle == kNoHostHandle) {
+    FailHost(error, *target);
     return DosFile();
   }
-  // What was opened may have changed since the look-up: it must still be a regular file.
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    Fail(kDosFileNotFound);
-    return DosFile();
-  }
-  // Regular files ignore O_NONBLOCK; it is cleared all the same.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return DosFile(fd, target->host.string(), read_only ? DosFile::Access::kReadOnly : DosFile::Access::kReadWrite);
+  return DosFile(handle, Utf8Of(target->host), read_only ? DosFile::Access::kReadOnly : DosFile::Access::kReadWrite);
 }
 
 DosFile DosServices::Create(std::string_view path) { return CreateResolved(path, Creation::kReplace); }
@@ -332,32 +265,29 @@ DosFile DosServices::CreateResolved(std::string_view path, Creation creation) {
   }
   if (target->is_link) {
     // The link goes, whatever it points to; the new file takes its place.
-    if (::unlink(target->host.c_str()) != 0 && errno != ENOENT) {
-      FailErrno(errno, *target);
+    if (int error = RemoveHostFile(target->host); error != kDosOk && error != kDosFileNotFound) {
+      FailHost(error, *target);
       return DosFile();
     }
   } else {
-    mode_t& mode = target->st.st_mode;
     // What SetAttributes does without the read-only bit; when it fails, the creation fails.
-    if (creation == Creation::kReplaceClearingReadOnly && target->exists && !S_ISDIR(mode) &&
-        !(mode & S_IWUSR) && ::chmod(target->host.c_str(), (mode & 07777) | S_IWUSR) == 0) {
-      mode |= S_IWUSR;
+    if (creation == Creation::kReplaceClearingReadOnly && IsReadOnlyFile(*target) &&
+        MakeHostFileWritable(target->host, target->entry) == kDosOk) {
+      target->entry.writable = true;
     }
     if (IsDirectory(*target) || IsReadOnlyFile(*target)) {
       Fail(kDosAccessDenied);
       return DosFile();
     }
   }
-  // No-follow: a link planted between the look-up and the open makes the open fail.
-  int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
-  flags |= creation == Creation::kNewOnly ? O_EXCL : O_TRUNC;
-  int fd = ::open(target->host.c_str(), flags, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) Fail(kDosFileExists);
-    else FailErrno(errno, *target);
+  int error = kDosOk;
+  HostHandle handle = CreateHostFile(
+      target->host, creation == Creation::kNewOnly ? HostCreation::kNewOnly : HostCreation::kTruncate, error);
+  if (handle == kNoHostHandle) {
+    FailHost(error, *target);
     return DosFile();
   }
-  return DosFile(fd, target->host.string());
+  return DosFile(handle, Utf8Of(target->host));
 }
 
 bool DosServices::Rename(std::string_view from, std::string_view to) {
@@ -370,8 +300,8 @@ bool DosServices::Rename(std::string_view from, std::string_view to) {
   if (Parse(from).components.empty()) return Fail(kDosAccessDenied);
   if (!target->parent_exists) return Fail(kDosPathNotFound);
   if (target->exists && target->host != source->host) return Fail(kDosAccessDenied);
-  if (::rename(source->host.c_str(), target->host.c_str()) != 0) return FailErrno(errno, *target);
-  if (S_ISDIR(source->st.st_mode)) inside_drive_.clear();
+  if (int error = RenameHostEntry(source->host, target->host); error != kDosOk) return FailHost(error, *target);
+  if (source->entry.is_directory()) inside_drive_.clear();
   return true;
 }
 
@@ -382,7 +312,7 @@ bool DosServices::Delete(std::string_view path) {
   if (!target->is_link && (IsDirectory(*target) || IsReadOnlyFile(*target))) {
     return Fail(kDosAccessDenied);
   }
-  if (::unlink(target->host.c_str()) != 0) return FailErrno(errno, *target);
+  if (int error = RemoveHostFile(target->host); error != kDosOk) return FailHost(error, *target);
   return true;
 }
 
@@ -392,9 +322,9 @@ bool DosServices::IsLink(std::string_view path) {
 }
 
 std::optional<uint8_t> HostFileAttributes(const std::filesystem::path& host) {
-  struct stat st;
-  if (::stat(host.c_str(), &st) != 0) return std::nullopt;
-  return AttributesOf(host, st);
+  HostEntry entry;
+  if (!LookAtHostPath(host, entry)) return std::nullopt;
+  return HostAttributes(host, entry);
 }
 
 std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
@@ -404,7 +334,7 @@ std::optional<uint8_t> DosServices::GetAttributes(std::string_view path) {
     Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
     return std::nullopt;
   }
-  return AttributesOf(target->host, target->st);
+  return HostAttributes(target->host, target->entry);
 }
 
 bool DosServices::SetAttributes(std::string_view path, uint8_t attributes) {
@@ -412,21 +342,9 @@ bool DosServices::SetAttributes(std::string_view path, uint8_t attributes) {
   if (!target) return false;
   if (!target->exists) return Fail(target->parent_exists ? kDosFileNotFound : kDosPathNotFound);
   if (target->is_link) return Fail(kDosAccessDenied);
-  if (!S_ISDIR(target->st.st_mode)) {
-    mode_t old_mode = target->st.st_mode & 07777;
-    mode_t mode = (attributes & kAttrReadOnly) ? (old_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
-                                               : (old_mode | S_IWUSR);
-    if (mode != old_mode && ::chmod(target->host.c_str(), mode) != 0) return FailErrno(errno, *target);
+  if (int error = SetHostAttributes(target->host, target->entry, attributes); error != kDosOk) {
+    return FailHost(error, *target);
   }
-  uint8_t bits = attributes & kXattrBits;
-  if (bits != 0) {
-    char value[8];
-    int n = std::snprintf(value, sizeof value, "0x%x", bits);
-    ::setxattr(target->host.c_str(), kDosAttribXattr, value, static_cast<size_t>(n), 0);
-  } else {
-    ::removexattr(target->host.c_str(), kDosAttribXattr);
-  }
-  // A file system without extended attributes simply drops these bits.
   return true;
 }
 
@@ -438,23 +356,18 @@ bool DosServices::FindFirst(std::string_view pattern, uint8_t mask, FindState& s
   if (!parsed.components.empty()) parsed.components.pop_back();
   auto dir = ResolveExistingDir(parsed.ToString());
   if (!dir) return false;
-  struct stat st {};
-  DIR* handle = ::opendir(dir->host.c_str());
-  if (handle == nullptr) return Fail(DosErrorFromErrno(errno));
   const uint8_t hidden_kinds = kAttrHidden | kAttrSystem | kAttrDirectory;
-  while (dirent* entry = ::readdir(handle)) {
-    std::string_view host_name = entry->d_name;
-    if (host_name == "." || host_name == "..") continue;
+  int error = ReadHostFolder(dir->host, [&](std::string_view host_name) {
     std::optional<std::string> name = Utf8ToCp852(host_name);
-    if (!name || !DosWildcardMatch(wildcard, *name)) continue;
-    std::filesystem::path host = dir->host / host_name;
-    if (!StatPath(host, st)) continue;
-    uint8_t attributes = AttributesOf(host, st);
-    if (attributes & hidden_kinds & ~mask) continue;
-    state.entries.push_back(FoundFile{*name, attributes, PackDosDateTime(st.st_mtime),
-                                      static_cast<int64_t>(st.st_size)});
-  }
-  ::closedir(handle);
+    if (!name || !DosWildcardMatch(wildcard, *name)) return;
+    std::filesystem::path host = dir->host / HostPathFromUtf8(host_name);
+    HostEntry entry;
+    if (!LookAtHostPath(host, entry)) return;
+    uint8_t attributes = HostAttributes(host, entry);
+    if (attributes & hidden_kinds & ~mask) return;
+    state.entries.push_back(FoundFile{*name, attributes, PackDosDateTime(entry.modified), entry.size});
+  });
+  if (error != kDosOk) return Fail(error);
   std::sort(state.entries.begin(), state.entries.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
   return FindNext(state, found);
@@ -472,7 +385,7 @@ bool DosServices::MakeDir(std::string_view path) {
   if (!target) return false;
   if (target->exists) return Fail(kDosAccessDenied);
   if (!target->parent_exists) return Fail(kDosPathNotFound);
-  if (::mkdir(target->host.c_str(), 0777) != 0) return FailErrno(errno, *target);
+  if (int error = MakeHostFolder(target->host); error != kDosOk) return FailHost(error, *target);
   return true;
 }
 
@@ -486,7 +399,7 @@ bool DosServices::RemoveDir(std::string_view path) {
   auto current = Resolve(CurrentDir(parsed.drive));
   if (current && current->host == target->host) return Fail(kDosCurrentDirectory);
   last_error_ = 0;  // a current directory that no longer resolves does not matter here
-  if (::rmdir(target->host.c_str()) != 0) return FailErrno(errno, *target);
+  if (int error = RemoveHostFolder(target->host); error != kDosOk) return FailHost(error, *target);
   inside_drive_.clear();
   return true;
 }
@@ -525,13 +438,13 @@ int32_t DosServices::FreeSpace(char drive) {
     Fail(kDosInvalidDrive);
     return -1;
   }
-  struct statvfs fs {};
-  if (::statvfs(root->c_str(), &fs) != 0) {
-    Fail(DosErrorFromErrno(errno));
+  int error = kDosOk;
+  int64_t bytes = HostFreeBytes(*root, error);
+  if (bytes < 0) {
+    Fail(error);
     return -1;
   }
-  unsigned long long bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
-  return static_cast<int32_t>(std::min<unsigned long long>(bytes, 0x7FFFFFFF));
+  return static_cast<int32_t>(std::min<int64_t>(bytes, 0x7FFFFFFF));
 }
 
 std::string DosServices::GetEnv(std::string_view name) const {

@@ -4,8 +4,6 @@
 // becomes a host path at the moment of each operation. Every call leaves its DOS error code
 // in LastError() (0 after success).
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "dos/folder_names.h"
+#include "dos/host_files.h"
 
 namespace korvant {
 
@@ -118,7 +117,7 @@ class DosServices {
     bool exists = false;
     bool parent_exists = false;
     bool is_link = false;  // the entry is a symbolic link, which writers never follow
-    struct stat st;  // of the entry (of what a link points to), when it exists
+    HostEntry entry;  // of the entry (of what a link points to), when it exists
   };
   std::optional<Resolved> Resolve(std::string_view dos_path);
   // Resolve the long way, for a path whose folders are not all spelled as on the host.
@@ -131,13 +130,14 @@ class DosServices {
   enum class Creation { kReplace, kReplaceClearingReadOnly, kNewOnly };
   DosFile CreateResolved(std::string_view path, Creation creation);
   bool Fail(int dos_error);
-  bool FailErrno(int err, const Resolved& target);
+  // A host failure at `target`: a missing file in a missing folder is a missing path.
+  bool FailHost(int dos_error, const Resolved& target);
   static bool IsReadOnlyFile(const Resolved& target);
   static bool IsDirectory(const Resolved& target);
   // The entry of `dir` whose name equals `dos_name` without regard to case, as the host
   // spells it; nullopt when there is none.
   std::optional<std::string> FindEntryIgnoringCase(const std::filesystem::path& dir,
-                                                   const struct stat& dir_stat,
+                                                   const HostEntry& dir_entry,
                                                    const std::string& dos_name,
                                                    const std::string& host_name);
 
@@ -147,7 +147,7 @@ class DosServices {
   int last_error_ = 0;
   std::unique_ptr<FolderNames> folder_names_;  // held apart so that DosServices can move
   static constexpr std::size_t kInsideDriveMemory = 4096;
-  std::unordered_map<std::string, bool> inside_drive_;  // host folder -> InsideDrive
+  std::unordered_map<std::filesystem::path::string_type, bool> inside_drive_;  // host folder -> InsideDrive
 };
 
 // DOS wildcard match of a file name against a pattern ("*" and "?", name and extension

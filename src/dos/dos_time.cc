@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
+#include "dos/host_clock.h"
+
 namespace korvant {
 namespace {
 
-// How far the local clock is ahead of UTC at moment `t`.
-long LocalOffsetAt(std::time_t t) {
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0;
-  return local.tm_gmtoff;
-}
-
 // The moment whose local time is `local`, as mktime finds it with tm_isdst -1. mktime reads
 // the zone anew on each call (a stat of /etc/localtime when TZ is unset), which unpacking
-// would pay for every file; localtime_r keeps the zone as it was read once.
+// would pay for every file; the host's local time keeps the zone as it was read once.
 std::time_t LocalToTime(std::tm local) {
-  std::time_t as_if_utc = timegm(&local);
+  std::time_t as_if_utc = TimeOfUtc(local);
   if (as_if_utc == -1) return -1;
   // The offset near the wanted moment, then the offset at the moment it gives: the date's own
   // daylight saving time counts. Of the two moments of an hour that a clock change repeats,
@@ -35,7 +30,7 @@ std::time_t LocalToTime(std::tm local) {
 
 uint32_t PackDosDateTime(std::time_t t) {
   std::tm local{};
-  localtime_r(&t, &local);
+  LocalTimeAt(t, local);
   int year = local.tm_year + 1900;
   if (year < 1980) return ((1u << 5) | 1u) << 16;  // 1980-01-01 00:00, the earliest DOS moment
   if (year > 2107) year = 2107;

@@ -1,5 +1,7 @@
 #include "dos/drive_map.h"
 
+#include "dos/host_files.h"
+
 namespace korvant {
 
 int DriveMap::Index(char letter) {
@@ -33,7 +35,7 @@ std::optional<std::filesystem::path> DriveMap::Root(char letter) const {
 
 bool DriveMap::AddMapping(std::string_view mapping) {
   if (mapping.size() < 3 || Index(mapping[0]) < 0 || mapping[1] != '=') return false;
-  Map(mapping[0], std::filesystem::path(std::string(mapping.substr(2))));
+  Map(mapping[0], HostPathFromUtf8(mapping.substr(2)));
   return true;
 }
 

@@ -1,12 +1,6 @@
 #include "dos/folder_names.h"
 
-#include <dirent.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "text/cp852.h"
@@ -18,9 +12,6 @@ namespace {
 // Watches are a per-user resource of the host; an installer touches a few dozen folders.
 constexpr std::size_t kMaxFolders = 256;
 
-constexpr uint32_t kWatchedChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
-
 // The key of a host name: code page 852, upper-cased; nullopt for a name that no DOS name
 // stands for.
 std::optional<std::string> KeyOf(std::string_view host_name) {
@@ -29,38 +20,31 @@ std::optional<std::string> KeyOf(std::string_view host_name) {
   return UpperCase(*name);
 }
 
-std::optional<std::string> ReadFolderFor(const std::string& folder, const std::string& upper_name) {
-  DIR* handle = ::opendir(folder.c_str());
-  if (handle == nullptr) return std::nullopt;
+std::optional<std::string> ReadFolderFor(const std::filesystem::path& folder, const std::string& upper_name) {
   std::optional<std::string> found;
-  while (dirent* entry = ::readdir(handle)) {
-    if (KeyOf(entry->d_name) == upper_name) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(handle);
+  ReadHostFolder(folder, [&](std::string_view name) {
+    if (!found && KeyOf(name) == upper_name) found = std::string(name);
+  });
   return found;
 }
 
-bool Exists(const std::string& folder, const std::string& name) {
-  struct stat st {};
-  return ::lstat((folder + "/" + name).c_str(), &st) == 0;
+bool Exists(const std::filesystem::path& folder, const std::string& name) {
+  HostEntry entry;
+  bool is_link = false;
+  return LookAtHostEntry(folder / HostPathFromUtf8(name), entry, is_link);
 }
 
 }  // namespace
 
 FolderNames::FolderNames(Mode mode) : mode_(mode) {}
 
-FolderNames::~FolderNames() {
-  if (notify_fd_ >= 0) ::close(notify_fd_);
-}
+FolderNames::~FolderNames() = default;
 
-std::optional<std::string> FolderNames::Find(const std::string& folder, const struct stat& folder_stat,
+std::optional<std::string> FolderNames::Find(const std::filesystem::path& folder, const HostFileId& folder_id,
                                              const std::string& upper_name) {
   if (mode_ == Mode::kReadEachTime) return ReadFolderFor(folder, upper_name);
   ReadChanges();
-  FolderId id{folder_stat.st_dev, folder_stat.st_ino};
+  FolderId id = folder_id;
   auto known = folders_.find(id);
   Folder* index = known != folders_.end() ? &known->second : Index(folder, id);
   if (index == nullptr) return ReadFolderFor(folder, upper_name);
@@ -76,9 +60,7 @@ std::optional<std::string> FolderNames::Find(const std::string& folder, const st
   return found->second;
 }
 
-FolderNames::Folder* FolderNames::Index(const std::string& folder, FolderId id) {
-  if (notify_fd_ < 0) notify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (notify_fd_ < 0) return nullptr;
+FolderNames::Folder* FolderNames::Index(const std::filesystem::path& folder, FolderId id) {
   if (folders_.size() >= kMaxFolders) {
     auto oldest = std::min_element(folders_.begin(), folders_.end(), [](const auto& a, const auto& b) {
       return a.second.last_use < b.second.last_use;
@@ -86,79 +68,63 @@ FolderNames::Folder* FolderNames::Index(const std::string& folder, FolderId id) 
     Forget(oldest, true);
   }
   // Watch first, then read: a change while the folder is read arrives as a notification.
-  int watch = ::inotify_add_watch(notify_fd_, folder.c_str(), kWatchedChanges);
+  int watch = watcher_.Watch(folder);
   if (watch < 0) return nullptr;
-  struct stat st {};
-  DIR* handle = ::opendir(folder.c_str());
-  if (handle == nullptr || ::fstat(::dirfd(handle), &st) != 0 || FolderId{st.st_dev, st.st_ino} != id) {
+  Folder index;
+  index.watch = watch;
+  int error = ReadHostFolder(folder, [&](std::string_view name) {
+    if (auto key = KeyOf(name)) index.names.emplace(std::move(*key), name);
+  });
+  HostEntry now;
+  if (error != 0 || !LookAtHostPath(folder, now) || now.id != id) {
     // Another folder has taken the path meanwhile.
-    if (handle != nullptr) ::closedir(handle);
-    ::inotify_rm_watch(notify_fd_, watch);
+    watcher_.Unwatch(watch);
     return nullptr;
   }
-  Folder& index = folders_[id];
-  index.watch = watch;
   folder_of_watch_[watch] = id;
-  while (dirent* entry = ::readdir(handle)) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (auto key = KeyOf(name)) index.names.emplace(std::move(*key), name);
-  }
-  ::closedir(handle);
-  return &index;
+  Folder& kept = folders_[id] = std::move(index);
+  return &kept;
 }
 
 void FolderNames::ReadChanges() {
-  if (notify_fd_ < 0) return;
-  alignas(inotify_event) char buffer[16384];
-  for (;;) {
-    ssize_t length = ::read(notify_fd_, buffer, sizeof buffer);
-    if (length <= 0) return;  // EAGAIN: nothing more has happened
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      std::string_view name = event->len > 0 ? std::string_view(event->name) : std::string_view();
-      if (event->mask & IN_Q_OVERFLOW) {
-        ForgetAll();  // changes were lost: every index is suspect
-      } else {
-        ApplyChange(event->wd, event->mask, name);
-      }
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    // A read that left room for the longest change took every change queued so far.
-    if (length + static_cast<ssize_t>(sizeof(inotify_event) + NAME_MAX + 1) <= static_cast<ssize_t>(sizeof buffer)) return;
-  }
+  watcher_.ReadChanges([this](const FolderWatcher::Change& change) { ApplyChange(change); });
 }
 
-void FolderNames::ApplyChange(int watch, uint32_t mask, std::string_view name) {
-  auto owner = folder_of_watch_.find(watch);
+void FolderNames::ApplyChange(const FolderWatcher::Change& change) {
+  using Kind = FolderWatcher::Change::Kind;
+  if (change.kind == Kind::kLost) {
+    ForgetAll();  // changes were lost: every index is suspect
+    return;
+  }
+  auto owner = folder_of_watch_.find(change.watch);
   if (owner == folder_of_watch_.end()) return;
   auto folder = folders_.find(owner->second);
   if (folder == folders_.end()) return;
-  if (mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+  if (change.kind == Kind::kFolderGone) {
     Forget(folder, false);  // the host drops the watch itself
     return;
   }
-  std::optional<std::string> key = KeyOf(name);
+  std::optional<std::string> key = KeyOf(change.name);
   if (!key) return;
   auto& names = folder->second.names;
   auto [first, last] = names.equal_range(*key);
-  auto same = std::find_if(first, last, [&](const auto& entry) { return entry.second == name; });
-  if (mask & (IN_CREATE | IN_MOVED_TO)) {
-    if (same == last) names.emplace(std::move(*key), name);
-  } else if (mask & (IN_DELETE | IN_MOVED_FROM)) {
-    if (same != last) names.erase(same);
+  auto same = std::find_if(first, last, [&](const auto& entry) { return entry.second == change.name; });
+  if (change.kind == Kind::kAdded) {
+    if (same == last) names.emplace(std::move(*key), change.name);
+  } else if (same != last) {
+    names.erase(same);
   }
 }
 
 void FolderNames::Forget(std::map<FolderId, Folder>::iterator folder, bool remove_watch) {
   if (folder == folders_.end()) return;
-  if (remove_watch) ::inotify_rm_watch(notify_fd_, folder->second.watch);
+  if (remove_watch) watcher_.Unwatch(folder->second.watch);
   folder_of_watch_.erase(folder->second.watch);
   folders_.erase(folder);
 }
 
 void FolderNames::ForgetAll() {
-  for (auto& [id, folder] : folders_) ::inotify_rm_watch(notify_fd_, folder.watch);
+  for (auto& [id, folder] : folders_) watcher_.Unwatch(folder.watch);
   folders_.clear();
   folder_of_watch_.clear();
 }

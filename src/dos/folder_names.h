@@ -5,21 +5,20 @@
 //
 // A folder searched once keeps an index of its names, upper-cased as code page 852. The
 // index follows every change to the folder, the installer's own and anyone else's, through
-// the kernel's change notifications (inotify), which are read before each search. A folder
-// the host cannot watch is read whole on each search, as correct as before and as slow.
-
-#include <sys/types.h>
+// the host's change notifications (FolderWatcher), which are read before each search. A
+// folder the host cannot watch is read whole on each search, as correct as before and as slow.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 
-struct stat;
+#include "dos/folder_watcher.h"
+#include "dos/host_files.h"
 
 namespace korvant {
 
@@ -36,31 +35,30 @@ class FolderNames {
   FolderNames& operator=(const FolderNames&) = delete;
 
   // The host name of the entry of `folder` whose name, read as code page 852 and
-  // upper-cased, is `upper_name`; nullopt when there is none. `folder_stat` is the folder's
-  // own stat, which tells one folder from another. Of several entries that differ only in
-  // case, any one is found.
-  std::optional<std::string> Find(const std::string& folder, const struct stat& folder_stat,
+  // upper-cased, is `upper_name`; nullopt when there is none. `folder_id` tells one folder
+  // from another. Of several entries that differ only in case, any one is found.
+  std::optional<std::string> Find(const std::filesystem::path& folder, const HostFileId& folder_id,
                                   const std::string& upper_name);
 
   // How many folders are indexed now (for tests).
   std::size_t indexed_folders() const { return folders_.size(); }
 
  private:
-  using FolderId = std::pair<dev_t, ino_t>;
+  using FolderId = HostFileId;
   struct Folder {
     int watch = -1;
     uint64_t last_use = 0;
     std::unordered_multimap<std::string, std::string> names;  // upper-cased -> host name
   };
 
-  Folder* Index(const std::string& folder, FolderId id);
+  Folder* Index(const std::filesystem::path& folder, FolderId id);
   void ReadChanges();
-  void ApplyChange(int watch, uint32_t mask, std::string_view name);
+  void ApplyChange(const FolderWatcher::Change& change);
   void Forget(std::map<FolderId, Folder>::iterator folder, bool remove_watch);
   void ForgetAll();
 
   Mode mode_;
-  int notify_fd_ = -1;
+  FolderWatcher watcher_;
   std::map<FolderId, Folder> folders_;
   std::unordered_map<int, FolderId> folder_of_watch_;
   uint64_t uses_ = 0;

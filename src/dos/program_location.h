@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "dos/drive_map.h"
+#include "dos/host_files.h"
 
 namespace korvant {
 
-// The program file as the user started it: argv[0] resolved against PATH and the current
-// directory. The directory is made canonical, the final name is kept, so a symlink
-// SETUP -> korvant is a program called SETUP. nullopt when it cannot be found.
-std::optional<std::filesystem::path> ResolveProgramPath(std::string_view argv0,
-                                                        std::string_view path_variable);
+// The program file as the user started it, with the directory made canonical. On Linux it is
+// argv[0] resolved against PATH (ResolveProgramPath), the final name kept, so a symlink
+// SETUP -> korvant is a program called SETUP; on Windows the file the system started (a copy
+// SETUP.EXE of the installer is a program called SETUP.EXE). nullopt when it cannot be found.
+std::optional<std::filesystem::path> OwnProgramFile(std::string_view argv0);
 
 // The program's full DOS path (upper case, code page 852). Its directory is the drive that
 // the user mapped explicitly and that holds it (plus the path below that drive's root, when

@@ -1,15 +1,11 @@
 #include "install_log/install_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "dos/fatal_error.h"
+#include "dos/host_clock.h"
 #include "install_log/json_names.h"
 #include "integrity/sha256.h"
 #include "text/strings.h"
@@ -38,7 +34,7 @@ constexpr int32_t kHashPiece = 1 << 16;
 std::string UtcTimeText() {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  UtcTimeAt(now, utc);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
@@ -55,25 +51,27 @@ std::string DosTimeText(uint32_t packed) {
 
 std::unique_ptr<InstallLog> InstallLog::Open(const std::string& file, DosServices& dos,
                                              std::vector<std::string> arguments, std::string& error) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot open the log " + file + ": " + std::strerror(errno);
+  int dos_error = 0;
+  HostHandle handle = OpenHostAppend(HostPathFromUtf8(file), dos_error);
+  if (handle == kNoHostHandle) {
+    error = "cannot open the log " + file + " (DOS error " + std::to_string(dos_error) + ")";
     return nullptr;
   }
-  return std::unique_ptr<InstallLog>(new InstallLog(fd, dos, std::move(arguments)));
+  return std::unique_ptr<InstallLog>(new InstallLog(handle, dos, std::move(arguments)));
 }
 
-InstallLog::~InstallLog() { ::close(fd_); }
+InstallLog::~InstallLog() {
+  int ignored = 0;
+  CloseHostFile(handle_, ignored);
+}
 
 void InstallLog::Write(const nlohmann::json& record) {
   std::string line = record.dump() + "\n";
   // One write of the whole line: a run killed now leaves either the line or nothing of it.
-  std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowFatal(kRtDiskWrite, "cannot write the install log", "");
-    done += static_cast<std::size_t>(n);
+  int error = 0;
+  auto length = static_cast<int32_t>(line.size());
+  if (WriteHostFile(handle_, line.data(), length, error) != length) {
+    ThrowFatal(kRtDiskWrite, "cannot write the install log", "");
   }
 }
 

@@ -48,8 +48,8 @@ class InstallLog : public InstallEvents {
   void BlockDone(const BlockOutcome& block) override;
 
  private:
-  InstallLog(int fd, DosServices& dos, std::vector<std::string> arguments)
-      : fd_(fd), dos_(dos), arguments_(std::move(arguments)) {}
+  InstallLog(HostHandle handle, DosServices& dos, std::vector<std::string> arguments)
+      : handle_(handle), dos_(dos), arguments_(std::move(arguments)) {}
   // Writes the record as one line at once; a log that cannot be written is the run-time
   // error of a failed write, since the record is what the user asked for.
   void Write(const nlohmann::json& record);
@@ -58,7 +58,7 @@ class InstallLog : public InstallEvents {
   // Adds size, SHA-256, attributes and time stamp of the file as it is now.
   void AddContent(nlohmann::json& record, const std::string& path);
 
-  int fd_;
+  HostHandle handle_;
   DosServices& dos_;
   std::vector<std::string> arguments_;
   Sha256Hasher hasher_;

@@ -1,5 +1,6 @@
 #include "install_log/json_names.h"
 
+#include "dos/host_files.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -14,7 +15,7 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 void AddHostPath(nlohmann::json& record, const std::filesystem::path& host, const char* key) {
-  const std::string& bytes = host.native();
+  const std::string bytes = Utf8Of(host);
   if (IsUtf8(bytes)) {
     record[key] = bytes;
     return;
@@ -30,7 +31,7 @@ void AddHostPath(nlohmann::json& record, const std::filesystem::path& host, cons
 
 std::optional<std::filesystem::path> HostPathOf(const nlohmann::json& record, const char* key) {
   auto plain = record.find(key);
-  if (plain != record.end() && plain->is_string()) return std::filesystem::path(plain->get<std::string>());
+  if (plain != record.end() && plain->is_string()) return HostPathFromUtf8(plain->get<std::string>());
   auto hex = record.find(std::string(key) + "_hex");
   if (hex == record.end() || !hex->is_string()) return std::nullopt;
   const std::string& digits = hex->get_ref<const std::string&>();
@@ -47,7 +48,7 @@ std::optional<std::filesystem::path> HostPathOf(const nlohmann::json& record, co
     if (high < 0 || low < 0) return std::nullopt;
     bytes += static_cast<char>(high * 16 + low);
   }
-  return std::filesystem::path(bytes);
+  return HostPathFromUtf8(bytes);
 }
 
 }  // namespace korvant

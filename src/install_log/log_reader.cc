@@ -2,6 +2,7 @@
 
 #include <istream>
 
+#include "dos/host_files.h"
 #include "install_log/json_names.h"
 
 namespace korvant {
@@ -78,13 +79,13 @@ class LineReader {
       drive = root;
       return host;
     }
-    Fail(host->string() + " lies outside the drives of the log");
+    Fail(Utf8Of(*host) + " lies outside the drives of the log");
     return std::nullopt;
   }
 
   static std::string Shown(const json& record, const fs::path& host) {
     return record.contains("path") && record["path"].is_string() ? record["path"].get<std::string>()
-                                                                  : host.string();
+                                                                  : Utf8Of(host);
   }
 
   // Size and hash as the installation left the file; both absent when it could not read it.

@@ -1,14 +1,11 @@
 #include "install_log/uninstall.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "dos/host_files.h"
 #include "integrity/sha256.h"
 
 namespace korvant {
@@ -20,24 +17,27 @@ constexpr int kExitLeft = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitLogRefused = 65;  // sysexits' EX_DATAERR
 
+// Moves `from` to `to`, replacing what is there.
+bool RenamedOver(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
 // The size and SHA-256 of the regular file at `path`, read without following a link;
 // nullopt when it is not there or is no regular file.
 std::optional<std::pair<int64_t, std::string>> ContentOf(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  int error = 0;
+  HostHandle handle = OpenHostFile(path, HostAccess::kReadNoLink, error);
+  if (handle == kNoHostHandle) return std::nullopt;
   Sha256Hasher hasher;
   std::vector<uint8_t> piece(1 << 16);
   int64_t size = 0;
-  for (ssize_t n; (n = ::read(fd, piece.data(), piece.size())) > 0;) {
+  for (int32_t n; (n = ReadHostFile(handle, piece.data(), static_cast<int32_t>(piece.size()), error)) > 0;) {
     hasher.Update({piece.data(), static_cast<std::size_t>(n)});
     size += n;
   }
-  ::close(fd);
+  CloseHostFile(handle, error);
   return std::make_pair(size, HexText(hasher.Finish()));
 }
 
@@ -75,7 +75,7 @@ class Undo {
     }
     if (!FolderIsWhereLogged(last, path)) return Left("kept " + last.shown + ": its folder has moved");
     if (!AsLeft(path, last)) return Left("kept " + last.shown + ": changed since the installation");
-    if (!dry_run_ && ::unlink(path.c_str()) != 0) return Left("cannot delete " + last.shown);
+    if (!dry_run_ && RemoveHostFile(path) != 0) return Left("cannot delete " + last.shown);
     Gone(path, (dry_run_ ? "would delete " : "deleted ") + last.shown);
   }
 
@@ -87,7 +87,7 @@ class Undo {
     if (!FolderIsWhereLogged(change, change.host)) return Left("kept " + change.shown + ": its folder has moved");
     bool empty = fs::is_empty(change.host, ec) || WillBeEmpty(change.host);
     if (ec || !empty) return Left("kept " + change.shown + ": not empty");
-    if (!dry_run_ && ::rmdir(change.host.c_str()) != 0) return Left("kept " + change.shown + ": not empty");
+    if (!dry_run_ && RemoveHostFolder(change.host) != 0) return Left("kept " + change.shown + ": not empty");
     Gone(change.host, (dry_run_ ? "would remove " : "removed ") + change.shown);
   }
 
@@ -96,14 +96,14 @@ class Undo {
       return Left("kept " + change.shown + ": changed since the installation");
     }
     if (!change.backup) {
-      if (!dry_run_ && ::unlink(change.host.c_str()) != 0) return Left("cannot delete " + change.shown);
+      if (!dry_run_ && RemoveHostFile(change.host) != 0) return Left("cannot delete " + change.shown);
       return Say((dry_run_ ? "would delete " : "deleted ") + change.shown + " (the installation made it)");
     }
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(*change.backup, ec))) {
       return Left("cannot restore " + change.shown + ": its backup " + change.backup->string() + " is gone");
     }
-    if (!dry_run_ && ::rename(change.backup->c_str(), change.host.c_str()) != 0) {
+    if (!dry_run_ && !RenamedOver(*change.backup, change.host)) {
       return Left("cannot restore " + change.shown + " from " + change.backup->string());
     }
     Say((dry_run_ ? "would restore " : "restored ") + change.shown + " from " + change.backup->string());

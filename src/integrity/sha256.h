@@ -1,14 +1,12 @@
 #pragma once
-// SHA-256 of bytes that arrive in pieces, computed by libcrypto (with the processor's SHA
-// instructions where it has them).
+// SHA-256 of bytes that arrive in pieces, computed by the crypto library (libcrypto uses the
+// processor's SHA instructions where it has them).
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-
-struct evp_md_ctx_st;
 
 namespace korvant {
 
@@ -27,7 +25,8 @@ class Sha256Hasher {
   Sha256Digest Finish();
 
  private:
-  evp_md_ctx_st* context_;
+  struct Context;  // the crypto library's
+  Context* context_;
 };
 
 // The SHA-256 of `bytes` at once.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos/fatal_error.h"
+#include "dos/host_files.h"
 #include "integrity/sha256.h"
 #include "integrity/signature_check.h"
 #include "package/volume_path.h"
@@ -21,7 +22,7 @@ IntegrityFailure Failure(IntegrityProblem problem, std::string_view path, std::s
 }
 
 // The name of the open file as the host spells it: the name the checksum file lists.
-std::string HostName(const DosFile& file) { return std::filesystem::path(file.host_path()).filename().string(); }
+std::string HostName(const DosFile& file) { return Utf8Of(HostPathFromUtf8(file.host_path()).filename()); }
 
 // The last component of a DOS path.
 std::string_view DosFileName(std::string_view path) {

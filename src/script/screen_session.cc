@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "script/headless_backend.h"
-#include "screen/terminal_backend.h"
+#include "screen/terminal.h"
 #include "script/script_runner.h"
 
 namespace korvant {
@@ -17,7 +17,7 @@ std::unique_ptr<ScreenBackend> OpenBackend(const ScreenOptions& options,
                                            HeadlessBackend*& headless) {
   if (options.input_script.empty()) {
     std::string error;
-    std::unique_ptr<ScreenBackend> terminal = TerminalBackend::Open(error);
+    std::unique_ptr<ScreenBackend> terminal = OpenTerminalScreen(error);
     if (terminal == nullptr) {
       std::fprintf(stderr,
                    "korvant: %s (install without a screen with --unattended, or give a screen "

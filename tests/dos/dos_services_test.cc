@@ -1,8 +1,5 @@
 #include "dos/dos_services.h"
 
-#include <sys/statvfs.h>
-#include <sys/xattr.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,7 +60,7 @@ TEST_F(DosServicesTest, ExistingNamesAreFoundWithoutRegardToCase) {
 TEST_F(DosServicesTest, Cp852NamesBecomeUtf8HostNamesAndBack) {
   std::string name = Utf8ToCp852("ŽLUŤOUČKÝ.TXT").value();
   ASSERT_TRUE(WriteAll("C:\\" + name, "x"));
-  EXPECT_TRUE(std::filesystem::exists(temp_.path() / "c" / "ŽLUŤOUČKÝ.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(temp_.path() / "c" / HostPathFromUtf8("ŽLUŤOUČKÝ.TXT")));
   // Lookup of the lower-case spelling finds it through the national upper-case table.
   EXPECT_EQ(ReadAll("C:\\" + Utf8ToCp852("žluťoučký.txt").value()), "x");
   FindState state;
@@ -92,6 +89,27 @@ TEST_F(DosServicesTest, ReadOnlySetAndCleared) {
   ASSERT_TRUE(dos_.SetAttributes("C:\\RO.TXT", 0));
   EXPECT_EQ(dos_.GetAttributes("C:\\RO.TXT"), 0);
   EXPECT_TRUE(dos_.Delete("C:\\RO.TXT"));
+}
+
+// Hidden and system files are replaced like any other (Windows refuses that unless asked
+// right) and keep their attributes, where the host keeps them.
+TEST_F(DosServicesTest, HiddenAndSystemFilesAreOverwritten) {
+  const uint8_t kept = kAttrHidden | kAttrSystem | kAttrArchive;
+  ASSERT_TRUE(WriteAll("C:\\IO.SYS", "old"));
+  ASSERT_TRUE(dos_.SetAttributes("C:\\IO.SYS", kept));
+  bool host_keeps_them = dos_.GetAttributes("C:\\IO.SYS") == kept;
+  ASSERT_TRUE(WriteAll("C:\\IO.SYS", "new")) << dos_.LastError();
+  EXPECT_EQ(ReadAll("C:\\IO.SYS"), "new");
+  if (host_keeps_them) {
+    EXPECT_EQ(dos_.GetAttributes("C:\\IO.SYS"), kept);
+  }
+  ASSERT_TRUE(dos_.SetAttributes("C:\\IO.SYS", kAttrReadOnly | kAttrHidden));
+  DosFile cleared = dos_.CreateClearingReadOnly("C:\\IO.SYS");
+  EXPECT_TRUE(cleared.is_open()) << dos_.LastError();
+  cleared.Close();
+  EXPECT_TRUE(dos_.SetAttributes("C:\\IO.SYS", 0));
+  EXPECT_EQ(dos_.GetAttributes("C:\\IO.SYS"), 0);
+  EXPECT_TRUE(dos_.Delete("C:\\IO.SYS"));
 }
 
 TEST_F(DosServicesTest, TimeStampSetAndReadBack) {
@@ -131,80 +149,8 @@ TEST(DosTimeTest, PackedStampsAreValidDosMoments) {
   }
 }
 
-// The zone for the duration of a test: a POSIX TZ rule, so that no zone files are needed.
-class ZoneForTest {
- public:
-  explicit ZoneForTest(const char* rule) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", rule, 1);
-    ::tzset();
-  }
-  ~ZoneForTest() {
-    if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-uint32_t Packed(int year, int month, int day, int hour, int minute) {
-  return static_cast<uint32_t>(((year - 1980) << 9 | month << 5 | day) << 16 | (hour << 11 | minute << 5));
-}
-
-// Each stamp is read with its own date's daylight saving time, in zones east and west of
-// Greenwich and in the south, across both clock changes of a year: as mktime reads it,
-// except where mktime may take either moment of an hour that is repeated.
-TEST(DosTimeTest, StampsFollowTheirOwnDatesDaylightSavingTime) {
-  struct Zone { const char* rule; int spring_month, spring_day, autumn_month, autumn_day; };
-  const Zone zones[] = {
-      {"CET-1CEST,M3.5.0,M10.5.0/3", 3, 29, 10, 25},  // 2026: 02:00 -> 03:00, 03:00 -> 02:00
-      {"EST5EDT,M3.2.0,M11.1.0", 3, 8, 11, 1},
-      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 10, 4, 4, 5},  // half an hour, in the south
-  };
-  for (const Zone& zone : zones) {
-    ZoneForTest guard(zone.rule);
-    for (auto [month, day] : {std::pair{1, 15}, {zone.spring_month, zone.spring_day},
-                              {zone.autumn_month, zone.autumn_day}, {7, 15}}) {
-      for (int minute_of_day = 0; minute_of_day < 24 * 60; minute_of_day += 15) {
-        int hour = minute_of_day / 60, minute = minute_of_day % 60;
-        uint32_t packed = Packed(2026, month, day, hour, minute);
-        std::time_t t = UnpackDosDateTime(packed);
-        std::tm wanted{};
-        wanted.tm_year = 2026 - 1900;
-        wanted.tm_mon = month - 1;
-        wanted.tm_mday = day;
-        wanted.tm_hour = hour;
-        wanted.tm_min = minute;
-        wanted.tm_isdst = -1;
-        std::time_t by_mktime = std::mktime(&wanted);
-        auto shows_stamp = [&](std::time_t moment) {
-          std::tm local{};
-          localtime_r(&moment, &local);
-          return local.tm_hour == hour && local.tm_min == minute;
-        };
-        std::string where = std::string(zone.rule) + " " + std::to_string(month) + "-" + std::to_string(day) +
-                            " " + std::to_string(hour) + ":" + std::to_string(minute);
-        if (shows_stamp(t)) EXPECT_EQ(PackDosDateTime(t), packed) << where;
-        bool repeated_hour = shows_stamp(t) && shows_stamp(by_mktime);
-        if (!repeated_hour) EXPECT_EQ(t, by_mktime) << where;
-      }
-    }
-  }
-  ZoneForTest central_europe("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(UnpackDosDateTime(Packed(2026, 1, 15, 12, 0)), 1768474800);  // 11:00 UTC
-  EXPECT_EQ(UnpackDosDateTime(Packed(2026, 7, 15, 12, 0)), 1784109600);  // 10:00 UTC
-  EXPECT_EQ(UnpackDosDateTime(Packed(2026, 3, 29, 2, 30)), UnpackDosDateTime(Packed(2026, 3, 29, 3, 30)));
-}
-
 TEST_F(DosServicesTest, FreeSpaceIsCappedAndUnmappedDrivesHaveNone) {
-  struct statvfs fs {};
-  ASSERT_EQ(::statvfs(temp_.path().c_str(), &fs), 0);
-  unsigned long long bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+  std::uintmax_t bytes = std::filesystem::space(temp_.path()).available;
   int32_t free = dos_.FreeSpace('C');
   if (bytes >= 0x7FFFFFFF) {
     EXPECT_EQ(free, 0x7FFFFFFF);

@@ -4,7 +4,6 @@
 #include "dos/folder_names.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,9 +27,9 @@ class FolderNamesTest : public ::testing::TestWithParam<FolderNames::Mode> {
   void Touch(const std::string& name) { std::ofstream(Folder() / name) << "x"; }
 
   std::optional<std::string> Find(const std::string& upper_name) {
-    struct stat st {};
-    EXPECT_EQ(::stat(Folder().c_str(), &st), 0);
-    return names_.Find(Folder().string(), st, upper_name);
+    HostEntry folder;
+    EXPECT_TRUE(LookAtHostPath(Folder(), folder));
+    return names_.Find(Folder(), folder.id, upper_name);
   }
 
   testing::TempDir temp_;
@@ -104,9 +103,9 @@ TEST_P(FolderNamesTest, ManyNamesAndManyFoldersStayRight) {
     fs::path sub = temp_.path() / ("sub" + std::to_string(i));
     fs::create_directories(sub);
     std::ofstream(sub / "Inner.Txt") << "z";
-    struct stat st {};
-    ASSERT_EQ(::stat(sub.c_str(), &st), 0);
-    EXPECT_EQ(names_.Find(sub.string(), st, "INNER.TXT"), "Inner.Txt");
+    HostEntry folder;
+    ASSERT_TRUE(LookAtHostPath(sub, folder));
+    EXPECT_EQ(names_.Find(sub, folder.id, "INNER.TXT"), "Inner.Txt");
   }
   EXPECT_LE(names_.indexed_folders(), 256u);
   Touch("Late.Txt");
@@ -127,9 +126,9 @@ TEST(FolderNamesIndexTest, ALostFlurryOfChangesRebuildsTheIndex) {
   testing::TempDir temp;
   FolderNames names;
   auto find = [&](const std::string& upper_name) {
-    struct stat st {};
-    EXPECT_EQ(::stat(temp.path().c_str(), &st), 0);
-    return names.Find(temp.path().string(), st, upper_name);
+    HostEntry folder;
+    EXPECT_TRUE(LookAtHostPath(temp.path(), folder));
+    return names.Find(temp.path(), folder.id, upper_name);
   };
   temp.Write("readme.txt", "x");
   ASSERT_EQ(find("README.TXT"), "readme.txt");

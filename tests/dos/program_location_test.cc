@@ -1,4 +1,5 @@
 #include "dos/program_location.h"
+#include "dos/program_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/block_unpacker.h"
 #include "support/unpack_fixture.h"
@@ -25,8 +26,9 @@ PackageModel WithAdditional(std::vector<std::string> entries, std::string target
 }
 
 bool Writable(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+  std::error_code ec;
+  auto permissions = std::filesystem::status(path, ec).permissions();
+  return !ec && (permissions & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
 }
 
 // The warning for one entry, with its destination.

@@ -1,18 +1,26 @@
 #include "support/temp_dir.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "dos/host_files.h"
 
 namespace korvant::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvant-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("korvant-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory can be made");
 }
 
 TempDir::~TempDir() {
@@ -20,13 +28,14 @@ TempDir::~TempDir() {
   // Read-only files and directories must not keep the tree alive.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    ::chmod(it->path().c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::permissions(it->path(), std::filesystem::perms(0755), ignored);
   }
   std::filesystem::remove_all(path_, ec);
 }
 
 std::filesystem::path TempDir::Write(const std::string& relative, std::string_view content) const {
-  std::filesystem::path file = path_ / relative;
+  std::filesystem::path file = path_ / HostPathFromUtf8(relative);
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -34,7 +43,7 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
 }
 
 std::string TempDir::Read(const std::string& relative) const {
-  std::ifstream in(path_ / relative, std::ios::binary);
+  std::ifstream in(path_ / HostPathFromUtf8(relative), std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();

@@ -2,7 +2,6 @@
 // a manifest, with a checksum file and a signature beside them, lists, verifies and extracts
 // packages, and makes signing keys.
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_files.h"
+#include "dos/program_arguments.h"
+#include "dos/standard_streams.h"
 #include "pack/commands/build_progress.h"
 #include "pack/commands/pack_extract.h"
 #include "pack/commands/pack_list.h"
@@ -161,7 +163,7 @@ int Build(const std::vector<std::string>& args) {
   fs::create_directories(output, error_code);
   RemoveIntegrityFiles(Cp852ToUtf8(model.file_name), output);
   std::vector<fs::path> written;
-  BuildProgress progress(model, !quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr);
+  BuildProgress progress(model, !quiet && IsTerminal(StandardStream::kError) ? stderr : nullptr);
   bool ok = WritePackage(model, output, error, &written, &progress, compression);
   progress.Finish();
   std::vector<fs::path> package_files = written;
@@ -295,17 +297,17 @@ int Init(const std::vector<std::string>& args) {
   }
   // A manifest the supplier has edited is never overwritten.
   if (fs::symlink_status(*output, ec).type() != fs::file_type::not_found) {
-    std::fprintf(stderr, "korvant-pack: %s exists; give another --output\n", output->c_str());
+    std::fprintf(stderr, "korvant-pack: %s exists; give another --output\n", Utf8Of(*output).c_str());
     return kExitProblem;
   }
   std::ofstream file(*output, std::ios::binary);
   file << *manifest;
   file.close();
   if (!file) {
-    std::fprintf(stderr, "korvant-pack: cannot write %s\n", output->c_str());
+    std::fprintf(stderr, "korvant-pack: cannot write %s\n", Utf8Of(*output).c_str());
     return kExitProblem;
   }
-  std::printf("%s\n", output->c_str());
+  std::printf("%s\n", Utf8Of(*output).c_str());
   return 0;
 }
 
@@ -321,12 +323,17 @@ constexpr Command kCommands[] = {
 }  // namespace
 }  // namespace korvant
 
-int main(int argc, char** argv) {
+int main(int argc, char** host_argv) {
   // What no command turns into a problem of its own (the crypto library failing, say, when
   // scrypt finds no memory) is reported as a problem too, never left to end the program.
   try {
-    if (std::optional<int> code = korvant::TopLevelOption(argc, argv)) return *code;
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> arguments = korvant::ProgramArguments(argc, host_argv);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+    if (std::optional<int> code = korvant::TopLevelOption(argc, argv.data())) return *code;
+    std::vector<std::string> args(arguments.begin() + 2, arguments.end());
     for (const korvant::Command& command : korvant::kCommands) {
       if (std::strcmp(argv[1], command.name) == 0) return command.run(args);
     }

@@ -1,13 +1,11 @@
 #include "pack/commands/package_signing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "dos/host_clock.h"
+#include "dos/host_files.h"
 #include "integrity/checksum_file.h"
 #include "integrity/minisign_format.h"
 #include "pack/commands/password_prompt.h"
@@ -23,20 +21,21 @@ namespace fs = std::filesystem;
 
 // Writes `text` to a new file `path` with `mode` (replacing an existing one only when
 // `overwrite`), never through a symbolic link.
-bool WriteNewFile(const fs::path& path, const std::string& text, mode_t mode, bool overwrite, std::string& error) {
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-  int fd = open(path.c_str(), flags, mode);
-  bool ok = fd >= 0 && fchmod(fd, mode) == 0 &&
-            write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  int saved = errno;
-  if (fd >= 0 && close(fd) != 0) ok = false;
-  if (!ok) error = "cannot write " + path.string() + ": " + std::strerror(saved);
+bool WriteNewFile(const fs::path& path, const std::string& text, uint32_t permissions, bool overwrite,
+                  std::string& error) {
+  int dos_error = 0;
+  HostHandle file = CreateHostFile(path, overwrite ? HostCreation::kTruncate : HostCreation::kNewOnly, dos_error);
+  auto size = static_cast<int32_t>(text.size());
+  bool ok = file != kNoHostHandle && (dos_error = SetHostFilePermissions(file, permissions)) == 0 &&
+            WriteHostFile(file, text.data(), size, dos_error) == size;
+  if (file != kNoHostHandle && !CloseHostFile(file, dos_error)) ok = false;
+  if (!ok) error = "cannot write " + Utf8Of(path) + " (DOS error " + std::to_string(dos_error) + ")";
   return ok;
 }
 
 std::string Date(std::time_t now) {
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  UtcTimeAt(now, utc);
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
   return text;

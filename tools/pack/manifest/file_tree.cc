@@ -1,4 +1,5 @@
 #include "pack/manifest/file_tree.h"
+#include "dos/host_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +40,7 @@ class TreeReader {
     std::set<std::string> taken;
     for (const fs::directory_entry& entry : entries) {
       if (entry.is_directory() && !options_.subdirectories) continue;
-      std::string host_name = entry.path().filename().string();
+      std::string host_name = Utf8Of(entry.path().filename());
       std::string path = relative.empty() ? host_name : relative + "/" + host_name;
       std::optional<std::string> dos_name = DosNameOf(path, host_name);
       if (!dos_name) return Fail(entry.path(), "is no DOS name (8 + 3 characters); give it a dos_name");
@@ -54,7 +55,7 @@ class TreeReader {
       }
     }
     for (const auto& [entry, dos_name] : subdirs) {
-      std::string host_name = entry.path().filename().string();
+      std::string host_name = Utf8Of(entry.path().filename());
       std::string path = relative.empty() ? host_name : relative + "/" + host_name;
       std::string dos_path = dos_dir.empty() ? dos_name : dos_dir + "\\" + dos_name;
       if (dos_path.size() > kSubdirCapacity) return Fail(entry.path(), "lies deeper than 67 characters of directory names");
@@ -93,7 +94,7 @@ class TreeReader {
   }
 
   bool Fail(const fs::path& path, const std::string& message) {
-    error_ = path.string() + " " + message;
+    error_ = Utf8Of(path) + " " + message;
     return false;
   }
 
@@ -107,7 +108,7 @@ class TreeReader {
 bool ReadFileTree(const fs::path& root, const TreeOptions& options, std::vector<StreamCommand>& stream,
                   FileTree& tree, std::string& error) {
   if (!fs::is_directory(root)) {
-    error = root.string() + " is no directory";
+    error = Utf8Of(root) + " is no directory";
     return false;
   }
   std::vector<std::pair<std::string, std::size_t>> found;

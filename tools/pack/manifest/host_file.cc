@@ -1,4 +1,5 @@
 #include "pack/manifest/host_file.h"
+#include "dos/host_files.h"
 
 #include <fstream>
 
@@ -24,25 +25,25 @@ std::optional<std::size_t> RegularFileSize(const fs::path& path, std::size_t max
   std::error_code status_error;
   fs::file_status status = fs::status(path, status_error);
   if (status_error || !fs::exists(status)) {
-    error = path.string() + " does not exist";
+    error = Utf8Of(path) + " does not exist";
     return std::nullopt;
   }
   if (fs::is_directory(status)) {
-    error = path.string() + " is a directory, not a file";
+    error = Utf8Of(path) + " is a directory, not a file";
     return std::nullopt;
   }
   if (!fs::is_regular_file(status)) {
-    error = path.string() + " is " + KindOf(status.type()) + ", not a regular file";
+    error = Utf8Of(path) + " is " + KindOf(status.type()) + ", not a regular file";
     return std::nullopt;
   }
   std::error_code size_error;
   uintmax_t size = fs::file_size(path, size_error);
   if (size_error) {
-    error = path.string() + " cannot be read: " + size_error.message();
+    error = Utf8Of(path) + " cannot be read: " + size_error.message();
     return std::nullopt;
   }
   if (size > max_size) {
-    error = path.string() + " " +
+    error = Utf8Of(path) + " " +
             (too_long.empty() ? "is longer than " + std::to_string(max_size) + " bytes" : std::string(too_long));
     return std::nullopt;
   }
@@ -58,7 +59,7 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t max
   std::string bytes(*size + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad() || !in.eof()) {
-    error = path.string() + (in.bad() || !in.is_open() ? " cannot be read" : " grew while it was read");
+    error = Utf8Of(path) + (in.bad() || !in.is_open() ? " cannot be read" : " grew while it was read");
     return std::nullopt;
   }
   bytes.resize(static_cast<std::size_t>(in.gcount()));

@@ -1,4 +1,5 @@
 #include "pack/manifest/manifest.h"
+#include "dos/host_files.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,7 +30,7 @@ constexpr int kScreenRows = 23, kScreenColumns = 80;
 class ManifestReader {
  public:
   ManifestReader(const fs::path& path, PackageModel& model)
-      : base_dir_(path.parent_path()), spec_(model), problems_(path.string()) {}
+      : base_dir_(path.parent_path()), spec_(model), problems_(Utf8Of(path)) {}
 
   bool Read(const fs::path& path);
   const std::vector<std::string>& problems() const { return problems_.list(); }
@@ -60,12 +61,12 @@ bool ManifestReader::Read(const fs::path& path) {
   std::string read_error;
   std::optional<std::string> text = ReadRegularFile(path, kLargestManifest, read_error);
   if (!text) {
-    problems_.Add(std::size_t{0}, read_error.substr(path.string().size() + 1));
+    problems_.Add(std::size_t{0}, read_error.substr(Utf8Of(path).size() + 1));
     return false;
   }
   toml::table root;
   try {
-    root = toml::parse(*text, path.string());
+    root = toml::parse(*text, Utf8Of(path));
   } catch (const toml::parse_error& error) {
     problems_.Add(error.source().begin.line, std::string(error.description()));
     return false;
@@ -133,11 +134,11 @@ void ManifestReader::ReadPackage(TableReader& table) {
   Set(spec_.write_catalogue, table.Boolean("catalogue"));
   if (table.Has("extra_files")) {
     for (const std::string& name : table.TextList("extra_files", SIZE_MAX).value_or(std::vector<std::string>())) {
-      fs::path path = base_dir_ / name;
+      fs::path path = base_dir_ / HostPathFromUtf8(name);
       if (fs::is_regular_file(path)) {
         spec_.extra_files.push_back(path);
       } else {
-        table.Problem("extra_files", path.string() + " is no file");
+        table.Problem("extra_files", Utf8Of(path) + " is no file");
       }
     }
   }

@@ -1,4 +1,5 @@
 #include "pack/manifest/manifest_fields.h"
+#include "dos/host_files.h"
 
 #include <algorithm>
 
@@ -177,9 +178,9 @@ std::optional<std::filesystem::path> TableReader::Path(std::string_view key) {
     Problem(node, key, "must be a file name");
     return std::nullopt;
   }
-  std::filesystem::path path = base_dir_ / *value;
+  std::filesystem::path path = base_dir_ / HostPathFromUtf8(*value);
   if (!std::filesystem::exists(path)) {
-    Problem(node, key, path.string() + " does not exist");
+    Problem(node, key, Utf8Of(path) + " does not exist");
     return std::nullopt;
   }
   return path;

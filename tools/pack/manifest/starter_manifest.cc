@@ -1,4 +1,5 @@
 #include "pack/manifest/starter_manifest.h"
+#include "dos/host_files.h"
 
 #include <algorithm>
 #include <set>
@@ -53,13 +54,13 @@ class StarterWriter {
     std::vector<fs::directory_entry> found;
     std::error_code list_error;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, list_error)) found.push_back(entry);
-    if (list_error) return Fail(dir.string() + " cannot be listed: " + list_error.message());
+    if (list_error) return Fail(Utf8Of(dir) + " cannot be listed: " + list_error.message());
     std::sort(found.begin(), found.end());
     std::vector<Named> entries;
     for (const fs::directory_entry& entry : found) {
-      std::string host_name = entry.path().filename().string();
+      std::string host_name = Utf8Of(entry.path().filename());
       if (!Utf8Valid(host_name)) {
-        return Fail(entry.path().string() + " is a name that is not UTF-8; a manifest cannot name it");
+        return Fail(Utf8Of(entry.path()) + " is a name that is not UTF-8; a manifest cannot name it");
       }
       entries.push_back({entry.path(), relative.empty() ? host_name : relative + "/" + host_name, "", false,
                          entry.is_directory()});
@@ -67,10 +68,10 @@ class StarterWriter {
     std::set<std::string> taken;
     for (bool keeping : {true, false}) {
       for (Named& entry : entries) {
-        std::optional<std::string> as_is = Utf8ToCp852(entry.host.filename().string());
+        std::optional<std::string> as_is = Utf8ToCp852(Utf8Of(entry.host.filename()));
         bool keeps = as_is && IsDosFileName(*as_is) && !taken.count(UpperCase(*as_is));
         if (keeping != keeps || !entry.dos_name.empty()) continue;
-        entry.dos_name = keeping ? *as_is : SuggestDosName(entry.host.filename().string(), taken);
+        entry.dos_name = keeping ? *as_is : SuggestDosName(Utf8Of(entry.host.filename()), taken);
         entry.renamed = !keeping;
         taken.insert(UpperCase(entry.dos_name));
       }
@@ -160,15 +161,15 @@ std::string BlockName(const std::string& dos_name) { return dos_name.substr(0, d
 std::optional<std::string> StarterManifest(const fs::path& root, const fs::path& manifest_dir, std::string& error) {
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
-    error = root.string() + " is no directory";
+    error = Utf8Of(root) + " is no directory";
     return std::nullopt;
   }
   StarterWriter writer(manifest_dir, error);
   auto entries = writer.Entries(root, "");
   if (!entries) return std::nullopt;
   fs::path absolute_root = fs::absolute(root, ec).lexically_normal();
-  std::string product_name = absolute_root.has_filename() ? absolute_root.filename().string()
-                                                          : absolute_root.parent_path().filename().string();
+  std::string product_name = absolute_root.has_filename() ? Utf8Of(absolute_root.filename())
+                                                          : Utf8Of(absolute_root.parent_path().filename());
   if (product_name.empty()) product_name = "PRODUCT";
   // Block names are unique: conditions and scenario files name blocks by them.
   std::set<std::string> block_names;
@@ -209,11 +210,11 @@ std::optional<std::string> StarterManifest(const fs::path& root, const fs::path&
     if (!entry.directory) continue;
     std::string renames;
     if (!writer.Renames(entry.host, "", true, renames)) return std::nullopt;
-    text += writer.Block(Title(entry.host.filename().string(), entry.dos_name), *block_name++,
+    text += writer.Block(Title(Utf8Of(entry.host.filename()), entry.dos_name), *block_name++,
                          "C:\\" + product_dir + "\\" + entry.dos_name, entry.host, true, renames);
   }
   if (entries->empty()) {
-    error = root.string() + " holds no files";
+    error = Utf8Of(root) + " holds no files";
     return std::nullopt;
   }
   return text;

@@ -1,13 +1,9 @@
 #include "pack/signing/signing_key.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <sodium.h>
-
 #include <algorithm>
+#include <vector>
 
-#include "integrity/crypto_error.h"
+#include "pack/signing/key_primitives.h"
 
 namespace korvant {
 namespace {
@@ -17,28 +13,20 @@ constexpr std::size_t kKeyIdAt = 0, kSeedAt = 8, kPublicKeyAt = 40, kChecksumAt 
 using Sealed = std::array<uint8_t, 104>;
 
 // minisign's checksum of a secret key: BLAKE2b with 32 bytes of output over the algorithm,
-// the key id and the secret key. libcrypto 3.0 has BLAKE2b only with 64 bytes of output, and
-// a shorter output is another hash, so this one comes from libsodium (minisign's own library).
+// the key id and the secret key.
 std::array<uint8_t, 32> KeyChecksum(const Sealed& plain) {
-  if (sodium_init() < 0) throw CryptoError("libsodium cannot start");
-  crypto_generichash_state state;
-  std::array<uint8_t, 32> checksum;
-  crypto_generichash_init(&state, nullptr, 0, checksum.size());
-  crypto_generichash_update(&state, reinterpret_cast<const uint8_t*>(kAlgorithm.data()), kAlgorithm.size());
-  crypto_generichash_update(&state, plain.data() + kKeyIdAt, kChecksumAt - kKeyIdAt);
-  crypto_generichash_final(&state, checksum.data(), checksum.size());
+  std::vector<uint8_t> covered(kAlgorithm.begin(), kAlgorithm.end());
+  covered.insert(covered.end(), plain.begin() + kKeyIdAt, plain.begin() + kChecksumAt);
+  std::array<uint8_t, 32> checksum = Blake2b256Of(covered);
+  Wipe(covered);
   return checksum;
 }
 
 // The keystream that is XORed over the sealed part.
 Sealed ScryptStream(std::string_view password, const std::array<uint8_t, 32>& salt, const ScryptLimits& limits) {
   ScryptParameters parameters = ScryptParametersFor(limits);
-  uint64_t memory = 128 * uint64_t{parameters.r} * (parameters.n + 2 + parameters.p) + (1 << 20);
   Sealed stream;
-  if (EVP_PBE_scrypt(password.data(), password.size(), salt.data(), salt.size(), parameters.n, parameters.r,
-                     parameters.p, memory, stream.data(), stream.size()) != 1) {
-    throw CryptoError("scrypt failed");
-  }
+  Scrypt(password, salt, parameters.n, parameters.p, stream);
   return stream;
 }
 
@@ -57,7 +45,7 @@ void CopyIn(const std::array<uint8_t, N>& from, Sealed& to, std::size_t at) {
 
 }  // namespace
 
-SigningKey::~SigningKey() { OPENSSL_cleanse(seed.data(), seed.size()); }
+SigningKey::~SigningKey() { Wipe(seed); }
 
 ScryptParameters ScryptParametersFor(const ScryptLimits& limits) {
   uint64_t opslimit = std::max<uint64_t>(limits.opslimit, 32768);
@@ -77,9 +65,8 @@ ScryptParameters ScryptParametersFor(const ScryptLimits& limits) {
 
 SigningKey GenerateSigningKey() {
   SigningKey key;
-  if (RAND_bytes(key.key_id.data(), key.key_id.size()) != 1 || RAND_priv_bytes(key.seed.data(), key.seed.size()) != 1) {
-    throw CryptoError("no random bytes for a key");
-  }
+  FillRandom(key.key_id, false);
+  FillRandom(key.seed, true);
   key.public_key = Ed25519PublicKeyOf(key.seed);
   return key;
 }
@@ -98,10 +85,10 @@ MinisignSecretKey LockSigningKey(const SigningKey& key, const std::optional<std:
   secret.encrypted = true;
   secret.opslimit = limits.opslimit;
   secret.memlimit = limits.memlimit;
-  if (RAND_bytes(secret.salt.data(), secret.salt.size()) != 1) throw CryptoError("no random bytes for a salt");
+  FillRandom(secret.salt, false);
   Sealed stream = ScryptStream(*password, secret.salt, limits);
   Xor(secret.sealed, stream);
-  OPENSSL_cleanse(stream.data(), stream.size());
+  Wipe(stream);
   return secret;
 }
 
@@ -115,11 +102,11 @@ std::optional<SigningKey> UnlockSigningKey(const MinisignSecretKey& secret, std:
     }
     Sealed stream = ScryptStream(password, secret.salt, {secret.opslimit, secret.memlimit});
     Xor(plain, stream);
-    OPENSSL_cleanse(stream.data(), stream.size());
+    Wipe(stream);
     std::array<uint8_t, 32> stored;
     CopyOut(plain, kChecksumAt, stored);
-    if (CRYPTO_memcmp(stored.data(), KeyChecksum(plain).data(), stored.size()) != 0) {
-      OPENSSL_cleanse(plain.data(), plain.size());
+    if (!SameSecret(stored, KeyChecksum(plain))) {
+      Wipe(plain);
       error = "wrong password for this key";
       return std::nullopt;
     }
@@ -128,7 +115,7 @@ std::optional<SigningKey> UnlockSigningKey(const MinisignSecretKey& secret, std:
   CopyOut(plain, kKeyIdAt, key.key_id);
   CopyOut(plain, kSeedAt, key.seed);
   CopyOut(plain, kPublicKeyAt, key.public_key);
-  OPENSSL_cleanse(plain.data(), plain.size());
+  Wipe(plain);
   if (Ed25519PublicKeyOf(key.seed) != key.public_key) {
     error = "the secret key is damaged (its two halves do not belong together)";
     return std::nullopt;

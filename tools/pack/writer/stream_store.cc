@@ -1,10 +1,12 @@
 #include "pack/writer/stream_store.h"
 
+#include "pack/writer/spill_file.h"
+
 namespace korvant {
 
 bool StreamStore::Spool(std::span<const uint8_t> piece, int64_t& offset) {
   std::lock_guard lock(mutex_);
-  if (!spool_) spool_.reset(std::tmpfile());
+  if (!spool_) spool_.reset(OpenSpillFile());
   if (!spool_ || std::fseek(spool_.get(), spool_end_, SEEK_SET) != 0 ||
       std::fwrite(piece.data(), 1, piece.size(), spool_.get()) != piece.size()) {
     return false;

@@ -1,4 +1,4 @@
-#include "screen/terminal_guard.h"
+#include "screen/terminal_guard_posix.h"
 
 #include <termios.h>
 #include <unistd.h>

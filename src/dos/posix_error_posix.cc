@@ -1,4 +1,4 @@
-#include "dos/dos_error.h"
+#include "dos/posix_error.h"
 
 #include <cerrno>
 

@@ -18,4 +18,7 @@ std::string WithReason(const std::string& what) {
 
 CryptoError::CryptoError(const std::string& what) : std::runtime_error(WithReason(what)) {}
 
+// libcrypto reports through its error queue, not through return codes.
+CryptoError::CryptoError(const std::string& what, unsigned int) : CryptoError(what) {}
+
 }  // namespace korvant

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/posix_error.h"
 #include "text/cp852.h"
 
 extern char** environ;

@@ -1,6 +1,7 @@
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
-#include "screen/terminal_backend.h"
+#include "screen/terminal_backend_posix.h"
+#include "screen/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -15,7 +16,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "screen/terminal_guard.h"
+#include "screen/terminal_guard_posix.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -394,5 +395,11 @@ void TerminalBackend::Resume() {
 void TerminalBackend::Beep() {
   if (active_) beep();
 }
+
+}  // namespace korvant
+
+namespace korvant {
+
+std::unique_ptr<ScreenBackend> OpenTerminalScreen(std::string& error) { return TerminalBackend::Open(error); }
 
 }  // namespace korvant

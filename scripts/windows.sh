@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds korvant.exe and korvant-pack.exe for 64-bit Windows with mingw-w64 and runs the test
+# suite under wine. The tests that only a POSIX host can run (tmux, a shell, the Debian package,
+# the manual pages, the POSIX host code) are not built for Windows (tests/windows.cmake).
+#
+#   scripts/windows.sh [CTEST ARGUMENTS]
+#
+# The programs land in build/win (korvant.exe, korvant-pack.exe); they need no DLL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --windows
+# A wine prefix of the build's own, made once, quiet and without a desktop: the tests start
+# many programs and must not wait for dialogs.
+export WINEPREFIX="$PWD/build/win/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p build/win
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver --wait || true
+fi
+# The time zone with the daylight saving time the tests of time stamps cross.
+export TZ=Europe/Prague
+# Without optimisation: it builds in about half the time, and the tests measure nothing.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE= "${launcher[@]}" >/dev/null
+# Building the tests lists them by running them under wine.
+cmake --build build/win
+ctest --test-dir build/win --output-on-failure -j2 "$@"
+
+# The demo package made by korvant-pack.exe is the one the Linux build makes, byte for byte, and
+# each build extracts the other's. The Linux build is the one scripts/test.sh leaves.
+linux_pack=build/asan/korvant-pack
+if [ -x "$linux_pack" ]; then
+  work=build/win/pack-check
+  rm -rf "$work"
+  mkdir -p "$work"
+  cp -R examples/demo "$work/sources"
+  ASAN_OPTIONS=detect_leaks=0 "$linux_pack" build --quiet --output "$work/linux" "$work/sources/demo.toml"
+  wine build/win/korvant-pack.exe build --quiet --output "$work/windows" "$work/sources/demo.toml"
+  diff -r "$work/linux" "$work/windows"
+  ASAN_OPTIONS=detect_leaks=0 "$linux_pack" extract "$work/windows/SETUP1.PAK" "$work/linux-extracted" >/dev/null
+  wine build/win/korvant-pack.exe extract "$work/linux/SETUP1.PAK" "$work/windows-extracted" >/dev/null
+  diff -r "$work/linux-extracted" "$work/windows-extracted"
+  echo "korvant-pack.exe and korvant-pack make the same package and extract each other's"
+fi

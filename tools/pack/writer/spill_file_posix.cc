@@ -1,0 +1,7 @@
+#include "pack/writer/spill_file.h"
+
+namespace korvant {
+
+std::FILE* OpenSpillFile() { return std::tmpfile(); }
+
+}  // namespace korvant
