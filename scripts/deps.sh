@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config libncurses-dev googletest libgtest-de
           libbenchmark-dev libtomlplusplus-dev libssl-dev libsodium-dev minisign tmux
           groff-base dpkg-dev file bash-completion locales nlohmann-json3-dev ansible-core)
 if [ "${1:-}" = --windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev wine wine64 attr)
 fi
 missing=()
 for p in "${packages[@]}"; do

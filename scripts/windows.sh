@@ -38,6 +38,9 @@ if [ -x "$linux_pack" ]; then
   rm -rf "$work"
   mkdir -p "$work"
   cp -R examples/demo "$work/sources"
+  # Wine shows every regular file with the archive bit (0x20); the Linux build reads it from
+  # user.DOSATTRIB, where Samba and Wine keep it, so the files get it there too.
+  find "$work/sources" -type f -exec setfattr -n user.DOSATTRIB -v 0x20 {} +
   ASAN_OPTIONS=detect_leaks=0 "$linux_pack" build --quiet --output "$work/linux" "$work/sources/demo.toml"
   wine build/win/korvant-pack.exe build --quiet --output "$work/windows" "$work/sources/demo.toml"
   diff -r "$work/linux" "$work/windows"
