@@ -1,4 +1,3 @@
 #include "app/program_entry.h"
-#include "dos/program_arguments.h"
 
-int main(int argc, char** argv) { return korvant::ProgramEntry(korvant::ProgramArguments(argc, argv)); }
+int main(int argc, char** argv) { return korvant::ProgramEntry(argc, argv); }

@@ -12,6 +12,7 @@
 #include "app/trusted_key.h"
 #include "app/unattended_sequence.h"
 #include "dos/dos_services.h"
+#include "dos/program_arguments.h"
 #include "dos/program_location.h"
 #include "dos/standard_streams.h"
 #include "dos/fatal_error.h"
@@ -161,5 +162,7 @@ int ProgramEntry(const std::vector<std::string>& argv) {
   if (log != nullptr) log->End("ended-early", exit_code);
   return exit_code;
 }
+
+int ProgramEntry(int argc, char** argv) { return ProgramEntry(ProgramArguments(argc, argv)); }
 
 }  // namespace korvant

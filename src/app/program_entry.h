@@ -10,4 +10,7 @@ namespace korvant {
 // `argv` with the program name first; returns the exit code.
 int ProgramEntry(const std::vector<std::string>& argv);
 
+// The same with the arguments main() received, read as the host gives them (UTF-8).
+int ProgramEntry(int argc, char** argv);
+
 }  // namespace korvant
