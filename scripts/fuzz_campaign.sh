@@ -37,12 +37,12 @@ if [ $# -eq 0 ]; then
   minutes[command_stream]=30
   minutes[installation]=30
 else
-  for spec in "$@"; do
-    t="${spec%%=*}"
+  for request in "$@"; do
+    t="${request%%=*}"
     m=10
-    [[ "$spec" == *=* ]] && m="${spec#*=}"
+    [[ "$request" == *=* ]] && m="${request#*=}"
     if ! [[ "$m" =~ ^[1-9][0-9]*$ ]]; then
-      echo "fuzz_campaign.sh: MINUTES must be a whole number above 0 ($spec)" >&2
+      echo "fuzz_campaign.sh: MINUTES must be a whole number above 0 ($request)" >&2
       exit 2
     fi
     fuzz_check_targets "$t"
