@@ -32,7 +32,9 @@
 namespace korvant {
 
 inline constexpr int32_t kLargestItemAhead = 1 << 20;
-inline constexpr std::size_t kItemsAheadPerWorker = 4;
+// Small files need a long line: with a few items of 4 KiB ahead, a worker waits for the
+// steps as often as they wait for it, and the block takes nearly as long as on one thread.
+inline constexpr std::size_t kItemsAheadPerWorker = 16;
 inline constexpr int64_t kBytesAheadPerWorker = 4 << 20;
 // Subdirectory commands and files left out count here too.
 inline constexpr std::size_t kCommandsAheadPerWorker = 64;
