@@ -60,12 +60,12 @@ installer_peak_kb() {  # KIND NAME: the package of jlha's stream installed by a 
 pieces_peak_kb() {  # KIND PIECE: the corpus in files of PIECE bytes installed by a scenario, all cores
   local dir=$work/$1/pieces$2/install
   rm -rf "$dir"; mkdir -p "$dir/dist" "$dir/c"
-  cp "$1/pieces$2/pack/"SETUP1.* "$dir/dist/"
+  (set +f; cp "$1/pieces$2/pack/"SETUP1.* "$dir/dist/")
   ln -s "$build/korvant" "$dir/dist/SETUP"
   printf '[BENCH]\r\n#D C:\\BENCH\r\n*.*\r\n' > "$dir/dist/BENCH.SCE"
   printf 'expect Instalace podle scenáře\nkey Enter\nexpect Instalace byla dokončena\nkey Enter\n' > "$dir/script"
   peak_kb "$dir/dist/SETUP" --drive=C="$dir/c" --input-script="$dir/script" --dump-screen="$dir/screen" /SCE:BENCH.SCE < /dev/null
-  cat "$dir/c/BENCH/"F* | cmp -s - "$1.dat" || { echo "$1: the installer does not give the pieces back" >&2; exit 1; }
+  (set +f; cat "$dir/c/BENCH/"F*) | cmp -s - "$1.dat" || { echo "$1: the installer does not give the pieces back" >&2; exit 1; }
 }
 json() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"]; print(" ".join("%.4f %.4f" % (x["median"], x["user"] + x["system"]) for x in r))' "$1"; }
 
@@ -106,7 +106,7 @@ PY
     fi
     hyperfine -N -w 1 -r "$runs" --export-json "$kind-pieces$piece.json" --prepare "rm -rf $work/$dir/x" \
       "$pack extract --jobs 1 $dir/pack/SETUP1.PAK $dir/x" "$pack extract --jobs $(nproc) $dir/pack/SETUP1.PAK $dir/x" >/dev/null
-    cat "$dir/x/BENCH/"F* | cmp -s - "$kind.dat" || { echo "$kind: extract does not give the pieces back" >&2; exit 1; }
+    (set +f; cat "$dir/x/BENCH/"F*) | cmp -s - "$kind.dat" || { echo "$kind: extract does not give the pieces back" >&2; exit 1; }
     echo "pieces $kind $piece $(stat -c %s "$kind.dat") $(json "$kind-pieces$piece.json") $(pieces_peak_kb "$kind" "$piece")" \
       >> pieces.txt.new
   done
