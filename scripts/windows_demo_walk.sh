@@ -46,10 +46,15 @@ started=$(date +%s)
 # and system; and it runs no program at the end (the demo's is a shell script, which Windows
 # cannot start: the installer ends there with DOS error 11, checked apart below).
 cp -R examples/demo "$work/sources"
+cp -R examples/demo "$work/shipped-sources"
+# Wine shows every file with the archive bit; the sources carry it for the Linux build too
+# (in user.DOSATTRIB, where Samba and wine keep it), so that both report the same attributes.
+find "$work/sources" "$work/shipped-sources" -type f -exec setfattr -n user.DOSATTRIB -v 0x20 {} +
 sed -i -e '/^external_command = /d' -e 's/^\[package\]$/[package]\nvolume_size = 3000/' \
   -e '/^files = "files\/nastav"$/{n;s/$/\n\n[[block.file]]\npath = "KORVDEMO.INI"\nattributes = 0x27/}' \
   "$work/sources/demo.toml"
 "$linux_build/korvant-pack" build --quiet --output "$work/package" "$work/sources/demo.toml"
+"$linux_build/korvant-pack" build --quiet --output "$work/shipped-package" "$work/shipped-sources/demo.toml"
 if [ ! -f "$work/package/SETUP2.PAK" ]; then
   echo "windows_demo_walk: the demo no longer spans two volumes; raise or lower volume_size" >&2
   exit 1
@@ -60,7 +65,7 @@ fi
 prepare() {
   local dir=$work/$1/$2
   mkdir -p "$dir/dist" "$dir/c"
-  cp -p "$work"/package/* "$dir/dist/"
+  cp -p "$work/${3:-package}"/* "$dir/dist/"
   if [ "$1" = linux ]; then
     ln -s "$linux_build/korvant" "$dir/dist/SETUP"
   else
@@ -204,8 +209,49 @@ for name in install abort; do
   compare "the trees installed by $name" "$work/linux/$name/tree.txt" "$work/windows/$name/tree.txt"
 done
 
+# unattended HOST NAME PACKAGE: installs without a console (standard streams are files), with
+# the install log; keeps the exit code, the output and the log beside the drive.
+unattended() {
+  local dir=$work/$1/$2 status=0
+  prepare "$1" "$2" "$3"
+  (cd "$dir/c" && eval "$(installer_command "$1" "$2") --unattended --log=../install.log" \
+    </dev/null >"$dir/stdout" 2>"$dir/stderr") || status=$?
+  echo "exit $status" >>"$dir/stdout"
+  # Windows ends the lines of its text streams with CR LF.
+  tr -d '\r' <"$dir/stderr" >"$dir/messages"
+  tr -d '\r' <"$dir/stdout" >"$dir/output"
+  # The log's host paths (the drive map among the arguments) and times are the host's own, and
+  # so is the archive bit: Windows sets it on every file written.
+  sed -E -e 's/"arguments":\[[^]]*\],?//' -e 's/"host":"([^"\\]|\\.)*",?//g' -e 's/"time":"[^"]*",?//g' -e 's/,}/}/g' \
+    "$dir/install.log" 2>/dev/null | awk '
+      match($0, /"attributes":[0-9]+/) {
+        n = substr($0, RSTART + 13, RLENGTH - 13) + 0
+        if (int(n / 32) % 2 == 1) n -= 32
+        $0 = substr($0, 1, RSTART + 12) n substr($0, RSTART + RLENGTH)
+      }
+      { print }' >"$dir/records"
+}
+for host in linux windows; do
+  unattended "$host" unattended package
+  # The demo as shipped ends with its shell script: Linux runs it, Windows cannot (DOS error
+  # 11, which ends the installer with that code, before the closing box).
+  unattended "$host" shipped shipped-package
+done
+for what in output messages records; do
+  compare "the unattended installations' $what" "$work/linux/unattended/$what" "$work/windows/unattended/$what"
+done
+tree_listing "$work/linux/unattended/c" >"$work/linux/unattended/tree.txt"
+tree_listing "$work/windows/unattended/c" >"$work/windows/unattended/tree.txt"
+compare "the trees installed unattended" "$work/linux/unattended/tree.txt" "$work/windows/unattended/tree.txt"
+printf 'chyba cislo 11 pri volani externiho programu\nexit 11\n' >"$work/shipped-expected"
+compare "the end of the shipped demo under wine and the expected error 11" "$work/shipped-expected" \
+  "$work/windows/shipped/output"
+tree_listing "$work/linux/shipped/c" >"$work/linux/shipped/tree.txt"
+tree_listing "$work/windows/shipped/c" >"$work/windows/shipped/tree.txt"
+compare "the trees of the shipped demo" "$work/linux/shipped/tree.txt" "$work/windows/shipped/tree.txt"
+
 if [ $failures -gt 0 ]; then
   echo "windows_demo_walk: $failures differences between the Linux and the Windows installer" >&2
   exit 1
 fi
-echo "The demo walked the same under wine as on Linux: $(ls "$work/linux/install/screens" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders"
+echo "The demo walked the same under wine as on Linux ($(ls "$work/linux/install/screens" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders), installed the same unattended with its log, and the shipped demo ends with DOS error 11 there"
