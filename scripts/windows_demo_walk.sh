@@ -209,6 +209,15 @@ for name in install abort; do
   compare "the trees installed by $name" "$work/linux/$name/tree.txt" "$work/windows/$name/tree.txt"
 done
 
+# The colours are read, not lost on both sides alike: the desktop shows the demo's background
+# in grey on blue, and the menu bar black on grey with red hot keys.
+desktop=$work/linux/install/screens/desktop.txt
+if ! grep -qx '17\*80' "$desktop" || ! grep -q '^70\*2 74\*1 70\*2 74\*1 ' "$desktop"; then
+  echo "windows_demo_walk: the desktop's colours were not read from the terminal:" >&2
+  cat "$desktop" >&2
+  failures=$((failures + 1))
+fi
+
 # unattended HOST NAME PACKAGE: installs without a console (standard streams are files), with
 # the install log; keeps the exit code, the output and the log beside the drive.
 unattended() {

@@ -93,7 +93,9 @@ class ConsoleBackend : public ScreenBackend {
     Show(buffer);
     DWORD waiting = 0;
     while (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting == 0) {
-      WaitForSingleObject(input_, INFINITE);
+      // A console that keeps its buffer when its window is made larger or smaller reports
+      // nothing: the window is looked at while waiting, and the screen placed anew.
+      if (WaitForSingleObject(input_, kWindowCheckMs) == WAIT_TIMEOUT && WindowChanged()) Show(buffer);
     }
   }
 
@@ -123,11 +125,20 @@ class ConsoleBackend : public ScreenBackend {
     if (last_shown_) Show(*last_shown_);
   }
 
+  bool WindowChanged() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return false;
+    const SMALL_RECT& now = info.srWindow;
+    return now.Left != window_.Left || now.Top != window_.Top || now.Right != window_.Right ||
+           now.Bottom != window_.Bottom;
+  }
+
   // Keeps the buffer as large as the window and at least the screen, and centres the screen
   // in a larger window.
   void Place() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(screen_, &info)) return;
+    window_ = info.srWindow;
     int width = info.srWindow.Right - info.srWindow.Left + 1;
     int height = info.srWindow.Bottom - info.srWindow.Top + 1;
     COORD wanted{static_cast<SHORT>(std::max(width, kScreenWidth)), static_cast<SHORT>(std::max(height, kScreenHeight))};
@@ -187,11 +198,13 @@ class ConsoleBackend : public ScreenBackend {
   }
 
   static constexpr WORD kSurroundAttribute = 0x71;
+  static constexpr DWORD kWindowCheckMs = 250;
   HANDLE input_;
   HANDLE screen_;
   bool active_ = false;
   std::optional<ScreenBuffer> last_shown_;
   DWORD buttons_down_ = 0;
+  SMALL_RECT window_{};  // the console window's place in the buffer when last placed
   int left_ = 0;
   int top_ = 0;
   bool surround_stale_ = true;
