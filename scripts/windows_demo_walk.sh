@@ -55,6 +55,15 @@ sed -i -e '/^external_command = /d' -e 's/^\[package\]$/[package]\nvolume_size =
   "$work/sources/demo.toml"
 "$linux_build/korvant-pack" build --quiet --output "$work/package" "$work/sources/demo.toml"
 "$linux_build/korvant-pack" build --quiet --output "$work/shipped-package" "$work/shipped-sources/demo.toml"
+# The demo once more for Windows alone, on one volume (the program is large), whose closing
+# program is a Windows program.
+cp -R "$work/sources" "$work/program-sources"
+rm "$work/program-sources/files/nastav/UKAZKA.SH"
+x86_64-w64-mingw32-gcc-posix -static -o "$work/program-sources/files/nastav/KONEC.EXE" \
+  scripts/windows_demo_walk/closing_program.c
+setfattr -n user.DOSATTRIB -v 0x20 "$work/program-sources/files/nastav/KONEC.EXE"
+sed -i -e '/^volume_size = /d' -e 's/^upgrade_text = /external_command = "KONEC.EXE"\n&/' "$work/program-sources/demo.toml"
+"$linux_build/korvant-pack" build --quiet --output "$work/program-package" "$work/program-sources/demo.toml"
 if [ ! -f "$work/package/SETUP2.PAK" ]; then
   echo "windows_demo_walk: the demo no longer spans two volumes; raise or lower volume_size" >&2
   exit 1
@@ -87,7 +96,7 @@ tmux_of() { tmux -f /dev/null -L "korvant-walk-$$-$1" "${@:2}"; }
 
 # The pane as text and colours, and the cursor when it shows.
 capture() {
-  tmux_of "$1" capture-pane -p -N -e -t walk | LC_ALL=C awk -f scripts/pane_cells.awk
+  tmux_of "$1" capture-pane -p -N -e -t walk | LC_ALL=C awk -f scripts/windows_demo_walk/pane_cells.awk
   tmux_of "$1" display-message -p -t walk '#{?cursor_flag,cursor #{cursor_x} #{cursor_y},cursor hidden}'
 }
 
@@ -116,13 +125,14 @@ snapshot() {
   printf '%s\n' "$now" >"$file"
 }
 
-# walk HOST WALK STEP...: runs the installer of HOST in a new pane and follows the steps:
+# walk HOST WALK STEP...: runs the installer of HOST in a new pane (with the package that
+# $package names, the walk's by default) and follows the steps:
 #   key:NAME (a tmux key), type:TEXT, wait:TEXT, snap:NAME, hide:FILE and unhide:FILE (a file
 #   of the first diskette taken out and put back), end (waits for the exit and snaps it).
 walk() {
   local host=$1 name=$2 dir=$work/$1/$2
   shift 2
-  prepare "$host" "$name"
+  prepare "$host" "$name" "${package:-package}"
   mkdir -p "$dir/screens"
   tmux_of "$host" new-session -d -x 80 -y 25 -s walk -c "$dir/c" \
     "TERM=tmux-256color $(installer_command "$host" "$name"); echo EXIT=\$?; sleep 600"
@@ -200,6 +210,23 @@ for host in linux windows; do
   walk "$host" install "${install_steps[@]}" || failures=$((failures + 1))
   walk "$host" abort "${abort_steps[@]}" || failures=$((failures + 1))
 done
+# The installer hands the console to the closing program and takes it back: the program's line
+# shows on a console that the installer has given back, and the closing box follows on the
+# installer's screen, drawn whole; at the end the console is given back again.
+package=program-package walk windows program \
+  wait:"F3 Instalace" key:F3 wait:"pokračování v instalaci" key:F3 wait:"Přehled instalace" \
+  key:Enter wait:"Opravdu instalovat" key:a \
+  wait:"The closing program has the console." snap:program \
+  wait:"Děkujeme, že jste nainstalovali" snap:closing key:Enter end || failures=$((failures + 1))
+program_screens=$work/windows/program/screens
+if grep -q "Přehled\|Průběh\|Korvant Demo" "$program_screens/program.txt" ||
+  ! grep -q "Průběh celé instalace" "$program_screens/closing.txt" ||
+  grep -q "Korvant Demo\|Průběh" "$program_screens/end.txt" || ! grep -q "EXIT=0" "$program_screens/end.txt"; then
+  echo "windows_demo_walk: the console was not handed over and taken back whole:" >&2
+  cat "$program_screens/program.txt" "$program_screens/closing.txt" "$program_screens/end.txt" >&2
+  failures=$((failures + 1))
+fi
+
 for name in install abort; do
   for screen in "$work/linux/$name/screens"/*.txt; do
     compare "the screens $name/$(basename "$screen" .txt)" "$screen" "$work/windows/$name/screens/$(basename "$screen")"
@@ -263,4 +290,4 @@ if [ $failures -gt 0 ]; then
   echo "windows_demo_walk: $failures differences between the Linux and the Windows installer" >&2
   exit 1
 fi
-echo "The demo walked the same under wine as on Linux ($(ls "$work/linux/install/screens" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders), installed the same unattended with its log, and the shipped demo ends with DOS error 11 there"
+echo "The demo walked the same under wine as on Linux ($(ls "$work/linux/install/screens" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders), installed the same unattended with its log, handed the console to a Windows program and took it back, and the shipped demo ends with DOS error 11 there"

@@ -4,7 +4,7 @@
 # runs such as "17*80". A bright foreground may come as a bright colour or as bold; both count
 # as the same colour. Cells the pane leaves out at the end of a row are default (07).
 #
-#   tmux capture-pane -p -e -t PANE | awk -f scripts/pane_cells.awk
+#   tmux capture-pane -p -e -t PANE | awk -f scripts/windows_demo_walk/pane_cells.awk
 #
 # Run it in the C locale: it counts cells by UTF-8 lead bytes.
 
