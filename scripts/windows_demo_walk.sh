@@ -290,4 +290,4 @@ if [ $failures -gt 0 ]; then
   echo "windows_demo_walk: $failures differences between the Linux and the Windows installer" >&2
   exit 1
 fi
-echo "The demo walked the same under wine as on Linux ($(ls "$work/linux/install/screens" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders), installed the same unattended with its log, handed the console to a Windows program and took it back, and the shipped demo ends with DOS error 11 there"
+echo "The demo walked the same under wine as on Linux ($(find "$work/linux/install/screens" -name "*.txt" | wc -l) screens, $(grep -c . "$work/linux/install/tree.txt") files and folders), installed the same unattended with its log, handed the console to a Windows program and took it back, and the shipped demo ends with DOS error 11 there"
