@@ -151,6 +151,8 @@ walk() {
     case "$step" in key:* | type:*) sleep 0.3 ;; esac
   done
   tmux_of "$host" kill-server 2>/dev/null || true
+  # The server leaves its socket behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/korvant-walk-$$-$host"
   return $status
 }
 
