@@ -48,8 +48,9 @@ started=$(date +%s)
 cp -R examples/demo "$work/sources"
 cp -R examples/demo "$work/shipped-sources"
 # Wine shows every file with the archive bit; the sources carry it for the Linux build too
-# (in user.DOSATTRIB, where Samba and wine keep it), so that both report the same attributes.
-find "$work/sources" "$work/shipped-sources" -type f -exec setfattr -n user.DOSATTRIB -v 0x20 {} +
+# (in user.DOSATTRIB, where Samba and wine keep it as text; quoted, as setfattr would take a
+# bare 0x20 for the hex code of one byte), so that both report the same attributes.
+find "$work/sources" "$work/shipped-sources" -type f -exec setfattr -n user.DOSATTRIB -v '"0x20"' {} +
 sed -i -e '/^external_command = /d' -e 's/^\[package\]$/[package]\nvolume_size = 3000/' \
   -e '/^files = "files\/nastav"$/{n;s/$/\n\n[[block.file]]\npath = "KORVDEMO.INI"\nattributes = 0x27/}' \
   "$work/sources/demo.toml"
@@ -61,7 +62,7 @@ cp -R "$work/sources" "$work/program-sources"
 rm "$work/program-sources/files/nastav/UKAZKA.SH"
 x86_64-w64-mingw32-gcc-posix -static -o "$work/program-sources/files/nastav/KONEC.EXE" \
   scripts/windows_demo_walk/closing_program.c
-setfattr -n user.DOSATTRIB -v 0x20 "$work/program-sources/files/nastav/KONEC.EXE"
+setfattr -n user.DOSATTRIB -v '"0x20"' "$work/program-sources/files/nastav/KONEC.EXE"
 sed -i -e '/^volume_size = /d' -e 's/^upgrade_text = /external_command = "KONEC.EXE"\n&/' "$work/program-sources/demo.toml"
 "$linux_build/korvant-pack" build --quiet --output "$work/program-package" "$work/program-sources/demo.toml"
 if [ ! -f "$work/package/SETUP2.PAK" ]; then
