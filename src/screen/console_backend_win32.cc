@@ -5,66 +5,21 @@
 // Every byte shows as the glyph of code page 852.
 //
 // The console's modes and its active buffer belong to the console, not to the program, and
-// outlive it: the guard below puts them back on every way out.
+// outlive it: the guard puts them back on every way out.
 
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <exception>
 #include <memory>
 
+#include "screen/console_drawing_win32.h"
+#include "screen/console_guard_win32.h"
 #include "screen/console_keys.h"
 #include "screen/terminal.h"
 #include "text/cp852.h"
 
 namespace korvant {
 namespace {
-
-// What the console was like before the program took it, for whoever restores it.
-struct ConsoleState {
-  HANDLE input = INVALID_HANDLE_VALUE;
-  HANDLE original_output = INVALID_HANDLE_VALUE;
-  DWORD input_mode = 0;
-  std::atomic<bool> armed{false};
-};
-ConsoleState g_console;
-std::terminate_handler g_previous_terminate = nullptr;
-LPTOP_LEVEL_EXCEPTION_FILTER g_previous_filter = nullptr;
-
-void RestoreConsole() {
-  if (!g_console.armed.exchange(false)) return;
-  SetConsoleMode(g_console.input, g_console.input_mode);
-  SetConsoleActiveScreenBuffer(g_console.original_output);
-}
-
-BOOL WINAPI RestoreOnControl(DWORD) {
-  RestoreConsole();
-  return FALSE;  // the console's default handling (ending the program) follows
-}
-
-LONG WINAPI RestoreOnCrash(EXCEPTION_POINTERS* exception) {
-  RestoreConsole();
-  return g_previous_filter != nullptr ? g_previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
-}
-
-void RestoreOnTerminate() {
-  RestoreConsole();
-  if (g_previous_terminate != nullptr) g_previous_terminate();
-  std::abort();
-}
-
-// Installs the handlers once per process; each restores only while a console is armed.
-void InstallGuard() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  SetConsoleCtrlHandler(RestoreOnControl, TRUE);
-  g_previous_filter = SetUnhandledExceptionFilter(RestoreOnCrash);
-  g_previous_terminate = std::set_terminate(RestoreOnTerminate);
-  std::atexit(RestoreConsole);
-}
 
 class ConsoleBackend : public ScreenBackend {
  public:
@@ -82,23 +37,21 @@ class ConsoleBackend : public ScreenBackend {
       error = "the console gives no screen buffer";
       return nullptr;
     }
-    g_console.input = input;
-    g_console.original_output = output;
-    g_console.input_mode = input_mode;
-    InstallGuard();
+    console_guard::Save(input, output);
     auto backend = std::unique_ptr<ConsoleBackend>(new ConsoleBackend(input, screen));
     backend->TakeConsole();
     return backend;
   }
 
   ~ConsoleBackend() override {
-    RestoreConsole();
+    console_guard::RestoreNow();
     CloseHandle(screen_);
   }
 
   void Show(const ScreenBuffer& buffer) override {
     last_shown_ = buffer;
-    if (!active_) return;
+    // Not once the console is given back, also by the guard on another thread.
+    if (!active_ || !console_guard::Armed()) return;
     Place();
     CHAR_INFO cells[kScreenWidth * kScreenHeight];
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -111,7 +64,12 @@ class ConsoleBackend : public ScreenBackend {
     }
     SMALL_RECT area{static_cast<SHORT>(left_), static_cast<SHORT>(top_),
                     static_cast<SHORT>(left_ + kScreenWidth - 1), static_cast<SHORT>(top_ + kScreenHeight - 1)};
-    WriteConsoleOutputW(screen_, cells, {kScreenWidth, kScreenHeight}, {0, 0}, &area);
+    if (redraw_due_) {
+      WriteCellsDrawn(screen_, cells, {kScreenWidth, kScreenHeight}, area);
+      redraw_due_ = false;
+    } else {
+      WriteConsoleOutputW(screen_, cells, {kScreenWidth, kScreenHeight}, {0, 0}, &area);
+    }
     const ScreenBuffer::Cursor& cursor = buffer.cursor();
     CONSOLE_CURSOR_INFO info{static_cast<DWORD>(cursor.block ? 100 : 15), cursor.visible ? TRUE : FALSE};
     SetConsoleCursorInfo(screen_, &info);
@@ -135,13 +93,15 @@ class ConsoleBackend : public ScreenBackend {
     Show(buffer);
     DWORD waiting = 0;
     while (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting == 0) {
-      WaitForSingleObject(input_, INFINITE);
+      // A console that keeps its buffer when its window is made larger or smaller reports
+      // nothing: the window is looked at while waiting, and the screen placed anew.
+      if (WaitForSingleObject(input_, kWindowCheckMs) == WAIT_TIMEOUT && WindowChanged()) Show(buffer);
     }
   }
 
   void Suspend() override {
     active_ = false;
-    RestoreConsole();
+    console_guard::RestoreNow();
   }
 
   void Resume() override { TakeConsole(); }
@@ -152,14 +112,25 @@ class ConsoleBackend : public ScreenBackend {
   ConsoleBackend(HANDLE input, HANDLE screen) : input_(input), screen_(screen) {}
 
   void TakeConsole() {
-    // Keys as keys: no line editing, no echo, Ctrl-C a key like any other; mouse and
-    // window size reports on; the console's own text selection off so that clicks arrive.
-    DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
+    // Keys as keys: no line editing, no echo; mouse and window size reports on; the
+    // console's own text selection off so that clicks arrive. Ctrl-C stays the console's:
+    // it ends the program as it does on a terminal, and the guard puts the console back.
+    DWORD mode = ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS;
     SetConsoleMode(input_, mode);
     SetConsoleActiveScreenBuffer(screen_);
-    g_console.armed = true;
+    console_guard::Arm();
     active_ = true;
+    redraw_due_ = true;
+    surround_stale_ = true;
     if (last_shown_) Show(*last_shown_);
+  }
+
+  bool WindowChanged() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return false;
+    const SMALL_RECT& now = info.srWindow;
+    return now.Left != window_.Left || now.Top != window_.Top || now.Right != window_.Right ||
+           now.Bottom != window_.Bottom;
   }
 
   // Keeps the buffer as large as the window and at least the screen, and centres the screen
@@ -167,6 +138,7 @@ class ConsoleBackend : public ScreenBackend {
   void Place() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(screen_, &info)) return;
+    window_ = info.srWindow;
     int width = info.srWindow.Right - info.srWindow.Left + 1;
     int height = info.srWindow.Bottom - info.srWindow.Top + 1;
     COORD wanted{static_cast<SHORT>(std::max(width, kScreenWidth)), static_cast<SHORT>(std::max(height, kScreenHeight))};
@@ -184,7 +156,7 @@ class ConsoleBackend : public ScreenBackend {
       DWORD written = 0;
       DWORD cells = static_cast<DWORD>(wanted.X) * static_cast<DWORD>(wanted.Y);
       FillConsoleOutputCharacterW(screen_, L' ', cells, {0, 0}, &written);
-      FillConsoleOutputAttribute(screen_, kSurroundAttribute, cells, {0, 0}, &written);
+      FillAttributeDrawn(screen_, kSurroundAttribute, cells, {0, 0});
       surround_stale_ = false;
     }
   }
@@ -217,6 +189,7 @@ class ConsoleBackend : public ScreenBackend {
       }
       case WINDOW_BUFFER_SIZE_EVENT:
         surround_stale_ = true;
+        redraw_due_ = true;
         if (last_shown_) Show(*last_shown_);
         return std::nullopt;
       default:
@@ -225,14 +198,17 @@ class ConsoleBackend : public ScreenBackend {
   }
 
   static constexpr WORD kSurroundAttribute = 0x71;
+  static constexpr DWORD kWindowCheckMs = 250;
   HANDLE input_;
   HANDLE screen_;
   bool active_ = false;
   std::optional<ScreenBuffer> last_shown_;
   DWORD buttons_down_ = 0;
+  SMALL_RECT window_{};  // the console window's place in the buffer when last placed
   int left_ = 0;
   int top_ = 0;
   bool surround_stale_ = true;
+  bool redraw_due_ = true;  // the console may show other cells than the buffer holds
 };
 
 }  // namespace
