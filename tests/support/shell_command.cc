@@ -1,4 +1,4 @@
-#include "support/run_command.h"
+#include "support/shell_command.h"
 
 #include <sys/wait.h>
 
@@ -6,7 +6,7 @@
 
 namespace korvant::testing {
 
-CommandResult RunCommand(const std::string& command) {
+CommandResult RunShellCommand(const std::string& command) {
   CommandResult result;
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return result;
@@ -27,6 +27,22 @@ std::string ShellQuote(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+std::string ShellCommandLine(const Command& command) {
+  std::string line;
+  if (!command.directory.empty()) line += "cd " + ShellQuote(command.directory.string()) + " && ";
+  line += "exec";
+  if (!command.environment.empty()) {
+    line += " env";
+    for (const std::string& change : command.environment) {
+      line += change.find('=') == std::string::npos ? " -u " + ShellQuote(change) : " " + ShellQuote(change);
+    }
+  }
+  for (const std::string& arg : command.args) line += " " + ShellQuote(arg);
+  line += " <" + (command.input.empty() ? std::string("/dev/null") : ShellQuote(command.input.string()));
+  if (!command.collect_standard_output) line += " >/dev/null";
+  return line;
 }
 
 }  // namespace korvant::testing
