@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/host_files.h"
+#include "support/host_quirks.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -32,13 +33,14 @@ TEST(ProgramEntryTest, WithoutATerminalOrAScriptThereIsNoScreen) {
 TEST(ProgramEntryTest, FinalDirectoryFileNamesTheCurrentDirectory) {
   testing::TempDir temp;
   temp.Write("quit.script", "expect F3 Instalace\nkey Alt-X\n");
-  std::filesystem::path file = temp.path() / "final";
+  // A name with Czech letters: the option's value is UTF-8 on every host.
+  std::filesystem::path file = temp.path() / HostPathFromUtf8("konečný adresář");
   testing::Command command{{KORVANT_BINARY, "--final-dir-file=" + Utf8Of(file), "--drive=C=" + Utf8Of(temp.path()),
                             "--input-script=quit.script", "MISSING.PAK"}};
   command.directory = temp.path();
   auto run = RunCommand(command);
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(temp.Read("final"), Utf8Of(temp.path()) + "\n") << run.output;
+  EXPECT_EQ(testing::FromHostText(temp.Read("konečný adresář")), Utf8Of(temp.path()) + "\n") << run.output;
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(DemoInstallTest, PlainModeBlockByBlock) {
   EXPECT_TRUE(fs::is_regular_file(dist.drive_c() / "KORVDEMO/CTIMNE.TXT"));  // an additional file
   EXPECT_FALSE(fs::exists(dist.drive_c() / "KORVDEMO/PREVOD"));             // its condition fails
   // The final directory is the base program's.
-  EXPECT_EQ(dist.temp.Read("final.dir"), Utf8Of(dist.drive_c() / "KORVDEMO") + "\n");
+  EXPECT_EQ(testing::FromHostText(dist.temp.Read("final.dir")), Utf8Of(dist.drive_c() / "KORVDEMO") + "\n");
 }
 
 TEST_F(DemoInstallTest, ScenarioModeWithFileLists) {

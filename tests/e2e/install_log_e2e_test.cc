@@ -165,9 +165,10 @@ TEST_F(UninstallTest, ADamagedLogOrOneReachingOutsideItsDrivesIsRefusedWhole) {
     const char* what;
     std::string log;
   };
+  // The log with one host path put in place of another, both as JSON strings.
   auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    text.replace(text.find(from), from.size(), to);
+    std::string text = good, from_json = json(from).dump();
+    text.replace(text.find(from_json), from_json.size(), json(to).dump());
     return text;
   };
   const Case cases[] = {

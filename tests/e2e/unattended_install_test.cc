@@ -71,7 +71,7 @@ TEST_F(UnattendedDemoTest, AScenarioWithoutATerminalRunsUnattendedIntoTheSameTre
 
   // No --unattended: a scenario where there is no terminal is reason enough.
   for (Session session : {Session::kSame, Session::kNew}) {
-    fs::remove_all(unattended.drive_c());
+    testing::RemoveTree(unattended.drive_c());
     fs::create_directories(unattended.drive_c());
     auto run = RunWithoutTerminal(unattended, {"/SCE:DEMO.SCE"}, session);
     ASSERT_EQ(run.exit_code, 0) << run.output;

@@ -6,6 +6,12 @@ namespace korvant::testing {
 
 bool RunningUnderWine() { return false; }
 
+bool HostNamesAreUnicode() { return false; }
+
+std::string FromHostText(std::string text) { return text; }
+
+void AdaptDemoToHost(PackageModel&) {}
+
 void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
   if (value) {
     setenv(name.c_str(), value->c_str(), 1);

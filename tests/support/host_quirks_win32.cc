@@ -12,6 +12,26 @@ bool RunningUnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+bool HostNamesAreUnicode() { return true; }
+
+std::string FromHostText(std::string text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i];
+  }
+  return lines;
+}
+
+void AdaptDemoToHost(PackageModel& model) {
+  for (BlockModel& block : model.blocks) {
+    if (block.external_command != "UKAZKA.SH") continue;
+    block.external_command = "UKAZKA.BAT";
+    block.stream.push_back(PackedFile{"UKAZKA.BAT", 0x20, 0x20810000, "@ECHO OFF\r\nECHO Korvant Demo je nainstalovano v %CD%.\r\nDIR /B\r\n",
+                                      std::nullopt});
+  }
+}
+
 // The C library's copy of the environment and the process's own, which programs started from
 // here inherit; an empty value removes the variable.
 void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {

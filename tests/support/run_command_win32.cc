@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <map>
 
+#include "support/host_quirks.h"
 #include "support/run_command.h"
 
 namespace korvant::testing {
@@ -162,6 +163,8 @@ CommandResult RunCommand(const Command& command) {
       break;
     }
   }
+  // The C runtime of the programs writes "\r\n" for "\n" in text mode.
+  result.output = FromHostText(std::move(result.output));
   DWORD exit_code = 0;
   GetExitCodeProcess(process.hProcess, &exit_code);
   result.exit_code = static_cast<int>(exit_code);
