@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds korvant.exe and korvant-pack.exe for 64-bit Windows with mingw-w64 and runs the test
-# suite under wine. The tests that only a POSIX host can run (tmux, a shell, the Debian package,
-# the manual pages, the POSIX host code) are not built for Windows (tests/windows.cmake).
+# suite under wine. The tests that only a POSIX host can run (tmux, a POSIX shell, the Debian
+# package, the manual pages, links, FIFOs, resource limits, signals) are not built for Windows
+# (tests/windows.cmake).
 #
 #   scripts/windows.sh [CTEST ARGUMENTS]
 #
-# The programs land in build/win (korvant.exe, korvant-pack.exe); they need no DLL.
+# The programs land in build/win (korvant.exe, korvant-pack.exe); they need no DLL. The tests
+# take about 8 minutes under wine on two processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --windows
@@ -26,8 +28,8 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE= "${launcher[@]}" >/dev/null
-# Building the tests lists them by running them under wine.
-cmake --build build/win
+# Building the tests lists them by running them under wine. One job per processor.
+cmake --build build/win -j "$(nproc)"
 ctest --test-dir build/win --output-on-failure -j2 "$@"
 
 # The demo package made by korvant-pack.exe is the one the Linux build makes, byte for byte, and
@@ -40,7 +42,7 @@ if [ -x "$linux_pack" ]; then
   cp -R examples/demo "$work/sources"
   # Wine shows every regular file with the archive bit (0x20); the Linux build reads it from
   # user.DOSATTRIB, where Samba and Wine keep it, so the files get it there too.
-  find "$work/sources" -type f -exec setfattr -n user.DOSATTRIB -v 0x20 {} +
+  find "$work/sources" -type f -exec setfattr -n user.DOSATTRIB -v '"0x20"' {} +
   ASAN_OPTIONS=detect_leaks=0 "$linux_pack" build --quiet --output "$work/linux" "$work/sources/demo.toml"
   wine build/win/korvant-pack.exe build --quiet --output "$work/windows" "$work/sources/demo.toml"
   diff -r "$work/linux" "$work/windows"

@@ -56,7 +56,7 @@ std::vector<std::string> ToCp852(const std::vector<std::string>& args) {
 bool WriteFinalDir(DosServices& dos, const std::string& file) {
   if (file.empty()) return true;
   auto dir = dos.CurrentHostDir();
-  std::ofstream out(file, std::ios::trunc);
+  std::ofstream out(HostPathFromUtf8(file), std::ios::trunc);
   if (dir) out << Utf8Of(*dir) << "\n";
   // Closing writes what is buffered: a full device fails only here.
   out.close();

@@ -396,8 +396,10 @@ bool DosServices::RemoveDir(std::string_view path) {
   // directory the drive stands for.
   DosPath parsed = Parse(path);
   if (parsed.components.empty()) return Fail(kDosAccessDenied);
+  // The same folder, however the path spells it: on a host that ignores case the two paths
+  // may differ in case only.
   auto current = Resolve(CurrentDir(parsed.drive));
-  if (current && current->host == target->host) return Fail(kDosCurrentDirectory);
+  if (current && current->exists && current->entry.id == target->entry.id) return Fail(kDosCurrentDirectory);
   last_error_ = 0;  // a current directory that no longer resolves does not matter here
   if (int error = RemoveHostFolder(target->host); error != kDosOk) return FailHost(error, *target);
   inside_drive_.clear();

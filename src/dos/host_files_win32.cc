@@ -282,13 +282,26 @@ std::optional<std::time_t> HostFileTime(HostHandle handle, int& error) {
 
 int RemoveHostFile(const std::filesystem::path& path) {
   if (DeleteFileW(path.c_str())) return kDosOk;
-  // A link to a folder is a folder entry of its own.
+  DWORD code = GetLastError();
   DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) && RemoveDirectoryW(path.c_str())) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) return DosErrorFromWindows(code);
+  // A link to a folder is a folder entry of its own.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      RemoveDirectoryW(path.c_str())) {
     return kDosOk;
   }
-  return LastWindowsError();
+  // A read-only file goes as on POSIX, where only the folder's rights count (the DOS services
+  // refuse one before they get here; the uninstall takes away what it installed read-only).
+  if (code == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY) &&
+      !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY & (kDosBits & ~FILE_ATTRIBUTE_DIRECTORY);
+    if (SetFileAttributesW(path.c_str(), writable == 0 ? FILE_ATTRIBUTE_NORMAL : writable)) {
+      if (DeleteFileW(path.c_str())) return kDosOk;
+      code = GetLastError();
+      SetFileAttributesW(path.c_str(), attributes & (kDosBits & ~FILE_ATTRIBUTE_DIRECTORY));
+    }
+  }
+  return DosErrorFromWindows(code);
 }
 
 int RenameHostEntry(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/host_files.h"
+#include "support/host_quirks.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -12,18 +14,18 @@ namespace {
 using testing::RunCommand;
 
 TEST(ProgramEntryTest, HelpVersionAndWrongOptions) {
-  auto version = RunCommand(std::string(KORVANT_BINARY) + " --version");
+  auto version = RunCommand({{KORVANT_BINARY, "--version"}});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_NE(version.output.find("korvant"), std::string::npos);
-  EXPECT_EQ(RunCommand(std::string(KORVANT_BINARY) + " --help").exit_code, 0);
-  auto wrong = RunCommand(std::string(KORVANT_BINARY) + " --nonsense");
+  EXPECT_EQ(RunCommand({{KORVANT_BINARY, "--help"}}).exit_code, 0);
+  auto wrong = RunCommand({{KORVANT_BINARY, "--nonsense"}});
   EXPECT_EQ(wrong.exit_code, 2);
   EXPECT_NE(wrong.output.find("unknown option --nonsense"), std::string::npos);
-  EXPECT_EQ(RunCommand(std::string(KORVANT_BINARY) + " --drive 11=/x").exit_code, 2);
+  EXPECT_EQ(RunCommand({{KORVANT_BINARY, "--drive", "11=/x"}}).exit_code, 2);
 }
 
 TEST(ProgramEntryTest, WithoutATerminalOrAScriptThereIsNoScreen) {
-  auto run = RunCommand(std::string(KORVANT_BINARY) + " MISSING.PAK < /dev/null");
+  auto run = RunCommand({{KORVANT_BINARY, "MISSING.PAK"}});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.output.find("--input-script"), std::string::npos) << run.output;
 }
@@ -31,12 +33,14 @@ TEST(ProgramEntryTest, WithoutATerminalOrAScriptThereIsNoScreen) {
 TEST(ProgramEntryTest, FinalDirectoryFileNamesTheCurrentDirectory) {
   testing::TempDir temp;
   temp.Write("quit.script", "expect F3 Instalace\nkey Alt-X\n");
-  std::filesystem::path file = temp.path() / "final";
-  auto run = RunCommand("cd " + temp.path().string() + " && " + KORVANT_BINARY +
-                        " --final-dir-file=" + file.string() + " --drive=C=" +
-                        temp.path().string() + " --input-script=quit.script MISSING.PAK < /dev/null");
+  // A name with Czech letters: the option's value is UTF-8 on every host.
+  std::filesystem::path file = temp.path() / HostPathFromUtf8("konečný adresář");
+  testing::Command command{{KORVANT_BINARY, "--final-dir-file=" + Utf8Of(file), "--drive=C=" + Utf8Of(temp.path()),
+                            "--input-script=quit.script", "MISSING.PAK"}};
+  command.directory = temp.path();
+  auto run = RunCommand(command);
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(temp.Read("final"), temp.path().string() + "\n") << run.output;
+  EXPECT_EQ(testing::FromHostText(temp.Read("konečný adresář")), Utf8Of(temp.path()) + "\n") << run.output;
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <string>
 
 #include "dos/dos_time.h"
+#include "dos/host_clock.h"
+#include "support/host_quirks.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
 
 namespace korvant {
 namespace {
+
+using testing::ComparableAttributes;
 
 class DosServicesTest : public ::testing::Test {
  protected:
@@ -79,7 +83,7 @@ TEST_F(DosServicesTest, DotDotNeverLeavesTheDriveRoot) {
 TEST_F(DosServicesTest, ReadOnlySetAndCleared) {
   ASSERT_TRUE(WriteAll("C:\\RO.TXT", "data"));
   ASSERT_TRUE(dos_.SetAttributes("C:\\RO.TXT", kAttrReadOnly));
-  EXPECT_EQ(dos_.GetAttributes("C:\\RO.TXT"), kAttrReadOnly);
+  EXPECT_EQ(ComparableAttributes(dos_.GetAttributes("C:\\RO.TXT")), kAttrReadOnly);
   EXPECT_FALSE(dos_.Create("C:\\RO.TXT").is_open());
   EXPECT_EQ(dos_.LastError(), kDosAccessDenied);
   EXPECT_FALSE(dos_.Open("C:\\RO.TXT", OpenMode::kReadWrite).is_open());
@@ -87,7 +91,7 @@ TEST_F(DosServicesTest, ReadOnlySetAndCleared) {
   EXPECT_EQ(dos_.LastError(), kDosAccessDenied);
   EXPECT_TRUE(dos_.Open("C:\\RO.TXT", OpenMode::kReadOnly).is_open());
   ASSERT_TRUE(dos_.SetAttributes("C:\\RO.TXT", 0));
-  EXPECT_EQ(dos_.GetAttributes("C:\\RO.TXT"), 0);
+  EXPECT_EQ(ComparableAttributes(dos_.GetAttributes("C:\\RO.TXT")), 0);
   EXPECT_TRUE(dos_.Delete("C:\\RO.TXT"));
 }
 
@@ -108,7 +112,7 @@ TEST_F(DosServicesTest, HiddenAndSystemFilesAreOverwritten) {
   EXPECT_TRUE(cleared.is_open()) << dos_.LastError();
   cleared.Close();
   EXPECT_TRUE(dos_.SetAttributes("C:\\IO.SYS", 0));
-  EXPECT_EQ(dos_.GetAttributes("C:\\IO.SYS"), 0);
+  EXPECT_EQ(ComparableAttributes(dos_.GetAttributes("C:\\IO.SYS")), 0);
   EXPECT_TRUE(dos_.Delete("C:\\IO.SYS"));
 }
 
@@ -124,6 +128,14 @@ TEST_F(DosServicesTest, TimeStampSetAndReadBack) {
   FoundFile found;
   ASSERT_TRUE(dos_.FindFirst("C:\\STAMP.TXT", 0, state, found));
   EXPECT_EQ(found.date_time, packed);
+}
+
+// The moment whose local time is `local`, as the host's own clock tells it (the C library's
+// mktime reads a zone such as TZ=Europe/Prague wrongly on Windows). None of the times below
+// lies near a clock change.
+std::time_t LocalMoment(const std::tm& local) {
+  std::time_t as_if_utc = TimeOfUtc(local);
+  return as_if_utc - LocalOffsetAt(as_if_utc - LocalOffsetAt(as_if_utc));
 }
 
 // A host time before 1980 becomes the first DOS moment, 1980-01-01 00:00:00.
@@ -142,8 +154,7 @@ TEST(DosTimeTest, PackedStampsAreValidDosMoments) {
     local.tm_hour = c.hour;
     local.tm_min = c.minute;
     local.tm_sec = c.second;
-    local.tm_isdst = -1;
-    uint32_t packed = PackDosDateTime(std::mktime(&local));
+    uint32_t packed = PackDosDateTime(LocalMoment(local));
     EXPECT_EQ(packed, c.packed) << c.year;
     EXPECT_NE(UnpackDosDateTime(packed), -1) << c.year;
   }
@@ -206,7 +217,7 @@ TEST_F(DosServicesTest, FindFirstMaskZeroSkipsHiddenFilesAndDirectories) {
   ASSERT_TRUE(WriteAll("C:\\SECRET.TXT", ""));
   ASSERT_TRUE(dos_.SetAttributes("C:\\SECRET.TXT", kAttrHidden));
   ASSERT_TRUE(dos_.MakeDir("C:\\SUB.TXT"));
-  bool has_xattrs = dos_.GetAttributes("C:\\SECRET.TXT") == kAttrHidden;
+  bool has_xattrs = ComparableAttributes(dos_.GetAttributes("C:\\SECRET.TXT")) == kAttrHidden;
 
   auto names = [&](uint8_t mask) {
     std::vector<std::string> found_names;

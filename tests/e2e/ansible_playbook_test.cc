@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/installer_dist.h"
-#include "support/run_command.h"
+#include "support/shell_command.h"
 #include "support/small_packages.h"
 
 namespace korvant {
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::InstallerDist;
-using testing::RunCommand;
+using testing::RunShellCommand;
 using testing::ShellQuote;
 
 // The "changed=N" of the play's recap, or -1 when there is none.
@@ -27,7 +27,7 @@ int ChangedCount(const std::string& output) {
 }
 
 TEST(AnsiblePlaybookTest, InstallsOnceAndUninstallsWithItsTag) {
-  if (RunCommand("command -v ansible-playbook").exit_code != 0) {
+  if (RunShellCommand("command -v ansible-playbook").exit_code != 0) {
     GTEST_SKIP() << "ansible-playbook is missing (Debian's ansible-core, which scripts/deps.sh installs)";
   }
   InstallerDist dist;
@@ -46,17 +46,17 @@ TEST(AnsiblePlaybookTest, InstallsOnceAndUninstallsWithItsTag) {
                          " -e korvant_log=" + ShellQuote(log.string()) + " " +
                          ShellQuote(std::string(KORVANT_SOURCE_DIR) + "/examples/ansible/korvant.yml");
 
-  auto install = RunCommand(playbook + " </dev/null");
+  auto install = RunShellCommand(playbook + " </dev/null");
   ASSERT_EQ(install.exit_code, 0) << install.output;
   EXPECT_GT(ChangedCount(install.output), 0) << install.output;
   EXPECT_TRUE(fs::is_regular_file(host / "c/PROG/PROG.TXT")) << install.output;
   EXPECT_TRUE(fs::is_regular_file(log));
 
-  auto again = RunCommand(playbook + " </dev/null");
+  auto again = RunShellCommand(playbook + " </dev/null");
   ASSERT_EQ(again.exit_code, 0) << again.output;
   EXPECT_EQ(ChangedCount(again.output), 0) << again.output;
 
-  auto uninstall = RunCommand(playbook + " --tags uninstall </dev/null");
+  auto uninstall = RunShellCommand(playbook + " --tags uninstall </dev/null");
   ASSERT_EQ(uninstall.exit_code, 0) << uninstall.output;
   EXPECT_GT(ChangedCount(uninstall.output), 0) << uninstall.output;
   EXPECT_FALSE(fs::exists(host / "c/PROG")) << uninstall.output;

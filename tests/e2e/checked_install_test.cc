@@ -17,86 +17,24 @@
 #include "pack/commands/package_signing.h"
 #include "pack/signing/minisign_signer.h"
 #include "pack/written_package.h"
+#include "dos/host_files.h"
+#include "support/checked_dist.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 #include "support/three_volume_package.h"
-#include "support/tmux_checks.h"
 
 namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::CheckedDist;
 using testing::CommandResult;
+using testing::kByScenario;
 using testing::InstallerDist;
 using testing::ReadHostFile;
 using testing::RunCommand;
 using testing::WriteHostFile;
-
-constexpr std::time_t kSigned = 1797206400;  // 2026-12-14
-
-// The supplier's message catalogue rewords the message for a damaged file.
-constexpr const char* kCatalogue = "123 |Vadny soubor $\r\n";
-
-// Blocks A, B and C of the three-volume package, each from its own volume into C:\T\<name>.
-constexpr const char* kAllBlocks = "[A]\r\n#D C:\\T\\A\r\n*.*\r\n[B]\r\n#D C:\\T\\B\r\n*.*\r\n[C]\r\n#D C:\\T\\C\r\n*.*\r\n";
-
-const std::vector<std::string> kByScenario = {"/SCE:ALL.SCE"};
-
-// The three-volume package beside the installer with a message catalogue, its checksum file
-// and, with a key, the signature, as `korvant-pack build` writes them.
-struct CheckedDist {
-  InstallerDist dist;
-  testing::WrittenPackage package;
-
-  explicit CheckedDist(const std::optional<SigningKey>& key = std::nullopt) {
-    fs::path catalogue = dist.temp.Write("src/KORVANT.MSG", kCatalogue);
-    fs::path extra = dist.temp.Write("src/EXTRA.TXT", "copied as it is");
-    PackageModel model = testing::ThreeVolumePackage("C:\\T\\", "SETUP1.PAK");
-    model.extra_files = {catalogue, extra};
-    model.blocks[1].additional_files = {"EXTRA.TXT"};  // copied before block B's files
-    package = testing::WriteTestPackage(model, dist.dist());
-    std::vector<fs::path> written = package.volumes;
-    for (const char* name : {"SETUP1.CTX", "KORVANT.MSG", "EXTRA.TXT"}) written.push_back(File(name));
-    std::string error;
-    EXPECT_TRUE(WriteIntegrityFiles("SETUP1.PAK", dist.dist(), key, kSigned, written, error)) << error;
-    dist.Write("ALL.SCE", kAllBlocks);
-  }
-
-  fs::path File(const std::string& name) const { return dist.dist() / name; }
-
-  void ChangeByte(const std::string& name, std::size_t offset) const {
-    std::string bytes = ReadHostFile(File(name));
-    ASSERT_LT(offset, bytes.size()) << name;
-    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x01);
-    WriteHostFile(File(name), bytes);
-  }
-
-  // Where the compressed item of the file of block `block` (0 for A) lies in its volume.
-  std::size_t ItemOffset(int block) const {
-    const PackageImage::SkippedRange& item = package.image.skipped_ranges.at(static_cast<std::size_t>(block));
-    VolumePosition position = LocateOffset(package.ends, item.begin);
-    EXPECT_EQ(position.volume, block + 1);
-    return static_cast<std::size_t>(position.offset);
-  }
-
-  // Runs the installer on the headless screen with `script`, in an environment with `env`
-  // ("NAME=VALUE") when given.
-  CommandResult Install(const std::string& script, const std::vector<std::string>& args = kByScenario,
-                        const std::string& env = "") const {
-    return RunCommand((env.empty() ? "" : "env " + testing::ShellQuote(env) + " ") + "timeout 60 sh -c " +
-                      testing::ShellQuote(dist.ScriptedCommand(script, args)));
-  }
-
-  // Every file below drive C:, relative to it.
-  std::set<std::string> Written() const {
-    std::set<std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dist.drive_c())) {
-      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dist.drive_c()).string());
-    }
-    return files;
-  }
-};
 
 // The script that waits for the message box with `lines` and confirms it; the installation
 // by scenario asks first when `after_start` is set.
@@ -236,7 +174,7 @@ std::string SignatureOf(const SigningKey& key, const std::string& bytes, const s
 struct SignedDist : CheckedDist {
   explicit SignedDist(const SigningKey& supplier) : CheckedDist(supplier) {
     fs::path public_key = dist.temp.Write("supplier.pub", WriteMinisignPublicKey(PublicKeyOf(supplier)));
-    trusting = {"--trusted-key=" + public_key.string(), "/SCE:ALL.SCE"};
+    trusting = {"--trusted-key=" + Utf8Of(public_key), "/SCE:ALL.SCE"};
   }
   std::vector<std::string> trusting;
 };
@@ -334,28 +272,10 @@ TEST(CheckedInstallTest, WithoutAKeyASignatureIsCheckedForItsForm) {
 TEST(CheckedInstallTest, KeyThatIsNoKeyIsWrongUsage) {
   CheckedDist dist;
   dist.dist.Write("NOKEY.PUB", "untrusted comment: x\nnot base64\n");
-  CommandResult run = dist.Install(kInstallsAll, {"--trusted-key=" + (dist.dist.dist() / "NOKEY.PUB").string()});
+  CommandResult run = dist.Install(kInstallsAll, {"--trusted-key=" + Utf8Of(dist.dist.dist() / "NOKEY.PUB")});
   EXPECT_EQ(run.exit_code, 2) << run.output;
   EXPECT_NE(run.output.find("no minisign public key"), std::string::npos) << run.output;
   EXPECT_TRUE(dist.Written().empty());
-}
-
-// In a real terminal: the message on the screen, then the run-time error on a restored
-// terminal.
-TEST(CheckedInstallTest, DamagedVolumeInATerminalLeavesItRestored) {
-  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  CheckedDist dist;
-  dist.ChangeByte("SETUP2.PAK", dist.ItemOffset(1));
-  TmuxSession tmux(dist.dist.program().string(), dist.dist.Arguments(kByScenario));
-  ASSERT_TRUE(tmux.WaitFor("Instalace podle scenáře")) << tmux.Capture();
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Vadny soubor A:\\SETUP2.PAK")) << tmux.Capture();
-  tmux.SendKeys("Enter");
-  ExpectTerminalRestored(tmux, "EXIT=100");
-  EXPECT_NE(tmux.Capture().find("Runtime error 100: checksum mismatch (SETUP.SHA256) A:\\SETUP2.PAK"),
-            std::string::npos)
-      << tmux.Capture();
-  EXPECT_EQ(dist.Written(), std::set<std::string>{"T/A/A.TXT"});
 }
 
 }  // namespace

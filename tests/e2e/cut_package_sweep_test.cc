@@ -1,5 +1,5 @@
-// The demo package cut short at every 97th byte and installed by the program entry itself
-// on a headless screen: each cut installs, stops at a question, or ends with a message or
+// The demo package cut short at every 97th byte and installed by the program on a headless
+// screen: each cut installs, stops at a question, or ends with a message or
 // a run-time error; none crashes (the sanitizers would end the test) or hangs.
 
 #include <filesystem>
@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_entry.h"
 #include "pack/manifest/manifest.h"
 #include "dos/fatal_error.h"
+#include "dos/host_files.h"
+#include "support/host_quirks.h"
 #include "support/installer_dist.h"
+#include "support/run_command.h"
 
 namespace korvant {
 namespace {
@@ -37,6 +39,7 @@ TEST(CutPackageSweepTest, EveryCutEndsInAnOrderlyWay) {
   PackageModel model;
   std::vector<std::string> problems;
   ASSERT_TRUE(ReadManifest(fs::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", model, problems));
+  testing::AdaptDemoToHost(model);
   model.write_catalogue = false;
   dist.Pack(model);
   const std::string package = ReadFile(dist.dist() / "SETUP1.PAK");
@@ -47,8 +50,11 @@ TEST(CutPackageSweepTest, EveryCutEndsInAnOrderlyWay) {
     dist.Write("SETUP1.PAK", package.substr(0, cut));
     fs::path drive_c = dist.temp.path() / ("c" + std::to_string(cut));
     fs::create_directories(drive_c);
-    int code = ProgramEntry({dist.program().string(), "--input-script=" + script.string(),
-                             "--drive=C=" + drive_c.string()});
+    testing::Command command{{Utf8Of(dist.program()), "--drive=C=" + Utf8Of(drive_c), "--input-script=" + Utf8Of(script)}};
+    command.directory = drive_c;
+    testing::CommandResult run = testing::RunCommand(command);
+    ASSERT_FALSE(run.timed_out) << "cut at " << cut << "\n" << run.output;
+    int code = run.exit_code;
     switch (code) {
       case 0:  // ended, with its closing message or the program's own
         ++ended;
@@ -64,7 +70,7 @@ TEST(CutPackageSweepTest, EveryCutEndsInAnOrderlyWay) {
         ++runtime_errors;
         break;
       default:
-        ADD_FAILURE() << "cut at " << cut << ": exit code " << code;
+        ADD_FAILURE() << "cut at " << cut << ": exit code " << code << "\n" << run.output;
     }
   }
   EXPECT_GT(runtime_errors, 0);

@@ -10,6 +10,8 @@
 #include "pack/manifest/host_file.h"
 #include "pack/manifest/manifest.h"
 #include "dos/dos_services.h"
+#include "dos/host_files.h"
+#include "support/host_quirks.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 #include "support/small_packages.h"
@@ -81,7 +83,8 @@ class DemoInstallTest : public ::testing::Test {
       ASSERT_TRUE(attributes.has_value()) << path;
       // Hidden, system and archive live in an extended attribute, where the file system has them.
       uint8_t kept = XattrsKept() ? 0xFF : kAttrReadOnly;
-      EXPECT_EQ(*attributes & kept, file.attributes & kept) << path;
+      EXPECT_EQ(testing::ComparableAttributes(*attributes & kept), testing::ComparableAttributes(file.attributes & kept))
+          << path;
     }
   }
   bool XattrsKept() {
@@ -114,7 +117,7 @@ TEST_F(DemoInstallTest, PlainModeBlockByBlock) {
     key Enter
     expect Děkujeme, že jste nainstalovali Korvant Demo
     key Enter
-  )", {"--final-dir-file=" + final_dir_file.string()}));
+  )", {"--final-dir-file=" + Utf8Of(final_dir_file)}));
   ASSERT_EQ(run.exit_code, 0) << run.output;
   ExpectInstalled("ZAKLAD", "C:\\KORVDEMO");
   ExpectInstalled("DOKUM", "C:\\KORVDEMO\\DOC");
@@ -123,7 +126,7 @@ TEST_F(DemoInstallTest, PlainModeBlockByBlock) {
   EXPECT_TRUE(fs::is_regular_file(dist.drive_c() / "KORVDEMO/CTIMNE.TXT"));  // an additional file
   EXPECT_FALSE(fs::exists(dist.drive_c() / "KORVDEMO/PREVOD"));             // its condition fails
   // The final directory is the base program's.
-  EXPECT_EQ(dist.temp.Read("final.dir"), (dist.drive_c() / "KORVDEMO").string() + "\n");
+  EXPECT_EQ(testing::FromHostText(dist.temp.Read("final.dir")), Utf8Of(dist.drive_c() / "KORVDEMO") + "\n");
 }
 
 TEST_F(DemoInstallTest, ScenarioModeWithFileLists) {

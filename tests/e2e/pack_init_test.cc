@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/host_files.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 
@@ -16,10 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::InstallerDist;
 using testing::RunCommand;
-using testing::ShellQuote;
 
-std::string Pack(const std::string& arguments) {
-  return ShellQuote(KORVANT_PACK_BINARY) + " " + arguments + " 2>&1";
+testing::Command Pack(const std::vector<std::string>& arguments) {
+  testing::Command command{{KORVANT_PACK_BINARY}};
+  command.args.insert(command.args.end(), arguments.begin(), arguments.end());
+  return command;
 }
 
 TEST(PackInitTest, InitBuildAndInstallReproduceTheTreeUnderDosNames) {
@@ -40,12 +42,11 @@ TEST(PackInitTest, InitBuildAndInstallReproduceTheTreeUnderDosNames) {
   for (const auto& [host, installed] : tree) dist.temp.Write("Můj produkt/" + host, host);
 
   const fs::path manifest = dist.temp.path() / "product.toml";
-  auto init = RunCommand(Pack("init " + ShellQuote(product.string()) + " --output " + ShellQuote(manifest.string())));
+  auto init = RunCommand(Pack({"init", Utf8Of(product), "--output", Utf8Of(manifest)}));
   ASSERT_EQ(init.exit_code, 0) << init.output;
-  auto again = RunCommand(Pack("init " + ShellQuote(product.string()) + " --output " + ShellQuote(manifest.string())));
+  auto again = RunCommand(Pack({"init", Utf8Of(product), "--output", Utf8Of(manifest)}));
   EXPECT_EQ(again.exit_code, 1) << "an existing manifest is never overwritten";
-  auto build = RunCommand(Pack("build --quiet --output " + ShellQuote(dist.dist().string()) + " " +
-                               ShellQuote(manifest.string())));
+  auto build = RunCommand(Pack({"build", "--quiet", "--output", Utf8Of(dist.dist()), Utf8Of(manifest)}));
   ASSERT_EQ(build.exit_code, 0) << build.output << "\n" << dist.temp.Read("product.toml");
 
   auto run = RunCommand(dist.ScriptedCommand(R"(
@@ -82,7 +83,7 @@ TEST(PackInitTest, RefusesWhatItCannotDescribe) {
       {"bad", "is a name that is not UTF-8"},
   };
   for (const Case& c : cases) {
-    auto result = RunCommand(Pack("init " + ShellQuote((temp.path() / c.dir).string())));
+    auto result = RunCommand(Pack({"init", (temp.path() / c.dir).string()}));
     EXPECT_EQ(result.exit_code, 1) << c.dir;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }

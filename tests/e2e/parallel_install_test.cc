@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/host_files.h"
 #include "support/installer_dist.h"
 #include "support/many_files.h"
 #include "support/run_command.h"
@@ -20,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PackageFiles;
 using testing::RunCommand;
-using testing::ShellQuote;
 
 struct Run {
   testing::CommandResult result;
@@ -33,8 +33,10 @@ Run Install(const PackageFiles& package, int jobs) {
   testing::InstallerDist dist;
   testing::PutFiles(package, dist.dist());
   Run run;
-  run.result = RunCommand("export KORVANT_JOBS=" + std::to_string(jobs) + "; (" + dist.Command({"--unattended"}) +
-                          " >/dev/null)");
+  testing::Command command = dist.Command({"--unattended"});
+  command.environment = {"KORVANT_JOBS=" + std::to_string(jobs)};
+  command.collect_standard_output = false;
+  run.result = RunCommand(command);
   run.tree = testing::SnapshotTree(dist.drive_c(), started);
   return run;
 }
@@ -46,9 +48,11 @@ Run Extract(const PackageFiles& package, int jobs) {
   testing::PutFiles(package, temp.path() / "package");
   fs::path output = temp.path() / "out";
   Run run;
-  run.result = RunCommand(ShellQuote(KORVANT_PACK_BINARY) + " extract --jobs " + std::to_string(jobs) + " " +
-                          ShellQuote((temp.path() / "package" / "SETUP1.PAK").string()) + " " +
-                          ShellQuote(output.string()) + " | sed 's|" + output.string() + "|OUT|'");
+  run.result = RunCommand({{KORVANT_PACK_BINARY, "extract", "--jobs", std::to_string(jobs),
+                           Utf8Of(temp.path() / "package" / "SETUP1.PAK"), Utf8Of(output)}});
+  // The output names its folder, which differs from run to run.
+  std::string& text = run.result.output;
+  for (std::size_t at; (at = text.find(Utf8Of(output))) != std::string::npos;) text.replace(at, Utf8Of(output).size(), "OUT");
   run.tree = testing::SnapshotTree(output, started);
   return run;
 }
@@ -85,11 +89,13 @@ TEST(ParallelInstallTest, ExtractMakesTheSameTreesWithAnyJobs) {
 TEST(ParallelInstallTest, AJobCountOutOfRangeIsWrongUsage) {
   testing::InstallerDist dist;
   dist.Pack(testing::ProgramPackage());
-  for (const std::string& command :
-       {"export KORVANT_JOBS=0; " + dist.Command({"--unattended"}), dist.Command({"--unattended", "--jobs=65"}),
-        ShellQuote(KORVANT_PACK_BINARY) + " extract -j 0 " + ShellQuote((dist.dist() / "SETUP1.PAK").string()) +
-            " " + ShellQuote((dist.temp.path() / "out").string())}) {
-    SCOPED_TRACE(command);
+  testing::Command zero_jobs = dist.Command({"--unattended"});
+  zero_jobs.environment = {"KORVANT_JOBS=0"};
+  for (const testing::Command& command :
+       {zero_jobs, dist.Command({"--unattended", "--jobs=65"}),
+        testing::Command{{KORVANT_PACK_BINARY, "extract", "-j", "0", Utf8Of(dist.dist() / "SETUP1.PAK"),
+                          Utf8Of(dist.temp.path() / "out")}}}) {
+    SCOPED_TRACE(command.args.back());
     testing::CommandResult run = RunCommand(command);
     EXPECT_EQ(run.exit_code, 2) << run.output;
     EXPECT_NE(run.output.find("must be a whole number from 1 to 64"), std::string::npos) << run.output;

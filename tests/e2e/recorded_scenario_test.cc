@@ -57,7 +57,9 @@ TEST(RecordedScenarioTest, ReplayingWhatTheUserChoseMakesTheSameTree) {
   InstallerDist replay;
   replay.Pack(model);
   replay.Write("RECORDED.SCE", scenario);
-  auto run = testing::RunCommand(replay.Command({"--unattended", "/SCE:RECORDED.SCE"}) + " >/dev/null");
+  testing::Command command = replay.Command({"--unattended", "/SCE:RECORDED.SCE"});
+  command.collect_standard_output = false;
+  auto run = testing::RunCommand(command);
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(testing::TreeDifferences(testing::SnapshotTree(on_screen.drive_c(), started),
                                      testing::SnapshotTree(replay.drive_c(), started)),

@@ -21,17 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::InstallerDist;
 using testing::RunCommand;
-using testing::ShellQuote;
 
 enum class Session { kSame, kNew };
 
-// Runs the installer from drive C: with `args`; standard input and output are /dev/null,
-// standard error is what the result holds. With Session::kNew it has no controlling terminal.
+// Runs the installer from drive C: with `args`; nothing on standard input, standard output
+// dropped, standard error is what the result holds. With Session::kNew it has no terminal (or
+// console) of the tests'.
 testing::CommandResult RunWithoutTerminal(const InstallerDist& dist, const std::vector<std::string>& args,
                                           Session session = Session::kSame) {
-  std::string command = dist.Command(args);
-  if (session == Session::kNew) command = "setsid -w sh -c " + ShellQuote(command);
-  return RunCommand("(" + command + " >/dev/null)");
+  testing::Command command = dist.Command(args);
+  command.collect_standard_output = false;
+  command.detached = session == Session::kNew;
+  return RunCommand(command);
 }
 
 constexpr const char* kDemoScenario =
@@ -70,7 +71,7 @@ TEST_F(UnattendedDemoTest, AScenarioWithoutATerminalRunsUnattendedIntoTheSameTre
 
   // No --unattended: a scenario where there is no terminal is reason enough.
   for (Session session : {Session::kSame, Session::kNew}) {
-    fs::remove_all(unattended.drive_c());
+    testing::RemoveTree(unattended.drive_c());
     fs::create_directories(unattended.drive_c());
     auto run = RunWithoutTerminal(unattended, {"/SCE:DEMO.SCE"}, session);
     ASSERT_EQ(run.exit_code, 0) << run.output;

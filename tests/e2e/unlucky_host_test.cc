@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/installer_dist.h"
-#include "support/run_command.h"
+#include "support/shell_command.h"
 #include "support/tmux_checks.h"
 
 namespace korvant {
@@ -17,7 +17,8 @@ namespace {
 
 using testing::CommandResult;
 using testing::InstallerDist;
-using testing::RunCommand;
+using testing::RunShellCommand;
+using testing::ShellCommandLine;
 using testing::ShellQuote;
 
 PackageModel BigFilePackage() {
@@ -36,7 +37,7 @@ constexpr char kScenario[] = "[PROG]\r\n#D C:\\PROG\r\n*.*\r\n";
 
 // Runs `command` under `timeout`, so that a program that waits for ever fails the test.
 CommandResult RunWithin(const std::string& command, int seconds = 60) {
-  return RunCommand("timeout " + std::to_string(seconds) + " sh -c " + ShellQuote(command));
+  return RunShellCommand("timeout " + std::to_string(seconds) + " sh -c " + ShellQuote(command));
 }
 
 // Under `ulimit -f` a write past the limit fails; the installer reports the file.
@@ -44,10 +45,10 @@ TEST(UnluckyHostTest, FileSizeLimitIsADiskWriteErrorNamingTheFile) {
   InstallerDist dist;
   dist.Pack(BigFilePackage());
   dist.Write("TYP.SCE", kScenario);
-  CommandResult run = RunWithin("ulimit -f 100 && " + dist.ScriptedCommand(R"(
+  CommandResult run = RunWithin("ulimit -f 100 && " + ShellCommandLine(dist.ScriptedCommand(R"(
     expect Instalace podle scenáře
     key Enter
-  )", {"/SCE:TYP.SCE"}));
+  )", {"/SCE:TYP.SCE"})));
   EXPECT_EQ(run.exit_code, 101) << run.output;
   EXPECT_NE(run.output.find("Runtime error 101: disk write error C:\\PROG\\BIG.DAT"), std::string::npos)
       << run.output;
@@ -58,10 +59,10 @@ TEST(UnluckyHostTest, FinalDirectoryOnAFullDeviceIsReported) {
   dist.Pack(BigFilePackage());
   for (const char* file : {"/dev/full", "/nonexistent/final.dir"}) {
     SCOPED_TRACE(file);
-    CommandResult run = RunWithin(dist.ScriptedCommand(R"(
+    CommandResult run = RunWithin(ShellCommandLine(dist.ScriptedCommand(R"(
       expect F3 Instalace
       key Alt-X
-    )", {std::string("--final-dir-file=") + file}));
+    )", {std::string("--final-dir-file=") + file})));
     EXPECT_EQ(run.exit_code, 74) << run.output;
     EXPECT_NE(run.output.find(std::string("korvant: cannot write ") + file), std::string::npos) << run.output;
   }
@@ -100,7 +101,7 @@ TEST(UnluckyHostTest, FifosCountAsMissingFiles) {
     dist.Pack(BigFilePackage());
     std::filesystem::remove(dist.dist() / c.fifo);
     ASSERT_EQ(::mkfifo((dist.dist() / c.fifo).c_str(), 0600), 0);
-    CommandResult run = RunWithin(dist.ScriptedCommand(c.script, c.extra), 30);
+    CommandResult run = RunWithin(ShellCommandLine(dist.ScriptedCommand(c.script, c.extra)), 30);
     EXPECT_EQ(run.exit_code, 0) << run.output;
   }
 }
@@ -133,7 +134,7 @@ TEST_F(UnluckyTerminalTest, UnexpectedFatalSignalLeavesTheTerminalRestored) {
   dist.Pack(BigFilePackage());
   TmuxSession tmux(dist.program().string(), dist.Arguments());
   ASSERT_TRUE(tmux.WaitFor("F3 Instalace")) << tmux.Capture();
-  ASSERT_EQ(RunCommand("pkill -USR1 -P " + tmux.Query("#{pane_pid}")).exit_code, 0);
+  ASSERT_EQ(RunShellCommand("pkill -USR1 -P " + tmux.Query("#{pane_pid}")).exit_code, 0);
   ExpectTerminalRestored(tmux, "EXIT=" + std::to_string(128 + SIGUSR1));
 }
 

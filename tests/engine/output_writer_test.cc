@@ -1,10 +1,10 @@
 #include "engine/output_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "dos/dos_services.h"
 #include "dos/dos_time.h"
+#include "dos/host_files.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -24,10 +24,10 @@ class OutputWriterTest : public ::testing::TestWithParam<bool> {
     return drives;
   }
 
-  struct stat Stat(const std::string& name) {
-    struct stat st {};
-    EXPECT_EQ(::stat((temp_.path() / name).c_str(), &st), 0) << name;
-    return st;
+  HostEntry Stat(const std::string& name) {
+    HostEntry entry;
+    EXPECT_TRUE(LookAtHostPath(temp_.path() / name, entry)) << name;
+    return entry;
   }
 
   testing::TempDir temp_;
@@ -56,9 +56,9 @@ TEST_P(OutputWriterTest, CarriesOutEveryFileInOrder) {
   for (int i = 0; i < 300; i += 37) {
     std::string expected = "P" + std::string(999 + i, static_cast<char>('a' + i % 26)) + "end";
     EXPECT_EQ(temp_.Read(names[i]), expected);
-    struct stat st = Stat(names[i]);
-    EXPECT_EQ(st.st_mtime, UnpackDosDateTime(kStamp));
-    EXPECT_EQ((st.st_mode & S_IWUSR) == 0, i % 2 == 1) << i;
+    HostEntry entry = Stat(names[i]);
+    EXPECT_EQ(entry.modified, UnpackDosDateTime(kStamp));
+    EXPECT_EQ(!entry.writable, i % 2 == 1) << i;
   }
 }
 
@@ -92,7 +92,7 @@ TEST_P(OutputWriterTest, AnUnfinishedFileIsClosedAsWritten) {
     writer.CloseUnfinished();
   }  // going away, the writer carries out what it was handed
   EXPECT_EQ(temp_.Read("HALF.DAT"), "half");
-  EXPECT_NE(Stat("HALF.DAT").st_mtime, UnpackDosDateTime(kStamp));
+  EXPECT_NE(Stat("HALF.DAT").modified, UnpackDosDateTime(kStamp));
 }
 
 INSTANTIATE_TEST_SUITE_P(BehindAndInPlace, OutputWriterTest, ::testing::Bool());

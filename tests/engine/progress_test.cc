@@ -1,11 +1,10 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/block_unpacker.h"
 #include "engine/overall_progress.h"
 #include "engine/progress_texts.h"
 #include "dos/dos_time.h"
+#include "dos/host_files.h"
 #include "support/package_fixture.h"
 #include "support/unpack_fixture.h"
 #include "text/cp852.h"
@@ -127,9 +126,9 @@ TEST(UnpackDisplayTest, AbortQuestionAnsweredNoThenYes) {
     fixture.prompts.Answer(answer, [&] {
       at_question = fixture.Installed("PROG/SUB/BIG.DAT").size();
       // B.TXT's stamp (none in the record) is the first DOS moment once it is finished.
-      struct stat st {};
-      earlier_file_finished = ::stat(fixture.HostPath("PROG/B.TXT").c_str(), &st) == 0 &&
-                              st.st_mtime == UnpackDosDateTime((1u << 21) | (1u << 16));
+      HostEntry entry;
+      earlier_file_finished = LookAtHostPath(fixture.HostPath("PROG/B.TXT"), entry) &&
+                              entry.modified == UnpackDosDateTime((1u << 21) | (1u << 16));
     });
     RecordingDisplay display;
     display.abort_at_check = 4;  // A.TXT, B.TXT, the first piece of BIG.DAT, the second

@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "dos/dos_services.h"
+#include "dos/host_files.h"
 #include "install_log/install_log.h"
 #include "install_log/json_names.h"
 #include "integrity/sha256.h"
+#include "support/host_quirks.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -67,7 +69,7 @@ TEST_F(InstallLogTest, AFileRecordHoldsWhatTheFileIsNowAndWhetherItReplacedOne) 
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["type"], "file");
   EXPECT_EQ(records[0]["path"], "C:\\OLD.TXT");
-  EXPECT_EQ(records[0]["host"], (temp.path() / "c/OLD.TXT").string());
+  EXPECT_EQ(records[0]["host"], Utf8Of(temp.path() / "c" / "OLD.TXT"));
   EXPECT_EQ(records[0]["replaced"], true);
   EXPECT_EQ(records[0]["size"], 5);
   EXPECT_EQ(records[0]["sha256"], Sha256Text("after"));
@@ -80,15 +82,18 @@ TEST_F(InstallLogTest, AFileRecordHoldsWhatTheFileIsNowAndWhetherItReplacedOne) 
 
 TEST_F(InstallLogTest, EveryByteOfANameGivesValidJson) {
   // Code page 852 letters and control bytes in DOS names, bytes that are no UTF-8 in a host path.
-  fs::create_directories(temp.path() / "\xff\xfe" / "\u00A0\u25A0DIR");
+  fs::create_directories(temp.path() / "\xff\xfe" / HostPathFromUtf8("\u00A0\u25A0DIR"));
   log->DirectoryMade("D:\\\xFF\xFE" "DIR");
   log->BlockDone({"Z\xA7" "\x01\"\\", "C:\\\x9F", false, "condition"});
   log->MessageShown(61, "Upozorn\xD8n\xA1", "|Text\r|s \"uvozovkami\"", "ok");
   std::vector<json> records = Records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0]["path"], "D:\\\u00A0\u25A0DIR");
-  EXPECT_FALSE(records[0].contains("host"));
-  EXPECT_EQ(HostPathOf(records[0]), temp.path() / "\xff\xfe" / "\u00A0\u25A0DIR");
+  // Only a POSIX name holds bytes that are no UTF-8; a Windows name is always Unicode.
+  if (!testing::HostNamesAreUnicode()) {
+    EXPECT_FALSE(records[0].contains("host"));
+  }
+  EXPECT_EQ(HostPathOf(records[0]), temp.path() / "\xff\xfe" / HostPathFromUtf8("\u00A0\u25A0DIR"));
   EXPECT_EQ(records[1]["name"], "Zž\u0001\"\\");
   EXPECT_EQ(records[1]["why"], "condition");
   EXPECT_EQ(records[2]["title"], "Upozornění");

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "support/run_command.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -13,13 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::RunCommand;
+using testing::RunShellCommand;
 using testing::ShellQuote;
 
 TEST(DebianPackageTest, BuildsUnpacksAndRuns) {
   testing::TempDir temp;
   std::string out = (temp.path() / "out").string();
-  testing::CommandResult cpack = RunCommand("cpack --config " + ShellQuote(std::string(KORVANT_BUILD_DIR) + "/CPackConfig.cmake") +
+  testing::CommandResult cpack = RunShellCommand("cpack --config " + ShellQuote(std::string(KORVANT_BUILD_DIR) + "/CPackConfig.cmake") +
                                             " -B " + ShellQuote(out));
   ASSERT_EQ(cpack.exit_code, 0) << cpack.output;
   fs::path deb;
@@ -29,7 +29,7 @@ TEST(DebianPackageTest, BuildsUnpacksAndRuns) {
   ASSERT_FALSE(deb.empty()) << cpack.output;
   EXPECT_EQ(deb.filename().string().rfind("korvant_" KORVANT_VERSION "_", 0), 0u) << deb;
 
-  testing::CommandResult control = RunCommand("dpkg-deb --field " + ShellQuote(deb.string()) + " Package Version Depends Description");
+  testing::CommandResult control = RunShellCommand("dpkg-deb --field " + ShellQuote(deb.string()) + " Package Version Depends Description");
   ASSERT_EQ(control.exit_code, 0) << control.output;
   EXPECT_NE(control.output.find("Package: korvant\n"), std::string::npos) << control.output;
   EXPECT_NE(control.output.find("Version: " KORVANT_VERSION "\n"), std::string::npos) << control.output;
@@ -39,13 +39,13 @@ TEST(DebianPackageTest, BuildsUnpacksAndRuns) {
   EXPECT_NE(control.output.find("Description: text-mode product installer"), std::string::npos) << control.output;
 
   fs::path root = temp.path() / "root";
-  testing::CommandResult unpack = RunCommand("dpkg-deb -x " + ShellQuote(deb.string()) + " " + ShellQuote(root.string()));
+  testing::CommandResult unpack = RunShellCommand("dpkg-deb -x " + ShellQuote(deb.string()) + " " + ShellQuote(root.string()));
   ASSERT_EQ(unpack.exit_code, 0) << unpack.output;
 
-  testing::CommandResult version = RunCommand(ShellQuote((root / "usr/bin/korvant").string()) + " --version");
+  testing::CommandResult version = RunShellCommand(ShellQuote((root / "usr/bin/korvant").string()) + " --version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "korvant " KORVANT_VERSION "\n");
-  testing::CommandResult help = RunCommand(ShellQuote((root / "usr/bin/korvant-pack").string()) + " --help");
+  testing::CommandResult help = RunShellCommand(ShellQuote((root / "usr/bin/korvant-pack").string()) + " --help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.output.rfind("usage: korvant-pack build ", 0), 0u) << help.output;
 
@@ -55,7 +55,7 @@ TEST(DebianPackageTest, BuildsUnpacksAndRuns) {
     EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
   }
   // The installed packer builds the installed example.
-  testing::CommandResult demo = RunCommand(ShellQuote((root / "usr/bin/korvant-pack").string()) + " build --quiet " +
+  testing::CommandResult demo = RunShellCommand(ShellQuote((root / "usr/bin/korvant-pack").string()) + " build --quiet " +
                                            ShellQuote((root / "usr/share/doc/korvant/examples/demo/demo.toml").string()) +
                                            " --output " + ShellQuote((temp.path() / "demo").string()));
   EXPECT_EQ(demo.exit_code, 0) << demo.output;
@@ -77,7 +77,7 @@ TEST(DebianPackageTest, BashCompletion) {
                    "read -ra COMP_WORDS <<< \"$COMP_LINE\" && "
                    "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && "
                    "_korvant_pack korvant-pack && printf '%s\\n' \"${COMPREPLY[@]}\" | sort");
-    return RunCommand(command).output;
+    return RunShellCommand(command).output;
   };
   EXPECT_EQ(complete("korvant-pack "), "--help\n--version\nbuild\nextract\ninit\nkeygen\nlist\nverify\n");
   EXPECT_EQ(complete("korvant-pack ve"), "verify\n");

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/run_command.h"
+#include "support/shell_command.h"
 
 namespace korvant {
 namespace {
 
-using testing::RunCommand;
+using testing::RunShellCommand;
 using testing::ShellQuote;
 
 struct Page {
@@ -38,7 +38,7 @@ std::vector<std::string> Words(std::string text) {
 TEST(ManualPagesTest, RenderWithoutWarnings) {
   for (const Page& page : kPages) {
     for (const char* device : {"", " -Tutf8", " -Tascii"}) {
-      testing::CommandResult run = RunCommand(std::string("groff -ww -z -man") + device + " " + ShellQuote(PagePath(page)));
+      testing::CommandResult run = RunShellCommand(std::string("groff -ww -z -man") + device + " " + ShellQuote(PagePath(page)));
       EXPECT_EQ(run.exit_code, 0) << page.name << device;
       EXPECT_EQ(run.output, "") << page.name << device;
     }
@@ -49,12 +49,12 @@ TEST(ManualPagesTest, RenderWithoutWarnings) {
 TEST(ManualPagesTest, HelpSaysWhatTheSynopsisSays) {
   for (const Page& page : kPages) {
     SCOPED_TRACE(page.name);
-    testing::CommandResult help = RunCommand(ShellQuote(page.program) + " --help");
+    testing::CommandResult help = RunShellCommand(ShellQuote(page.program) + " --help");
     EXPECT_EQ(help.exit_code, 0);
     std::string usage = help.output.substr(0, help.output.find("\n\n"));
     ASSERT_EQ(usage.rfind("usage: ", 0), 0u) << help.output;
 
-    testing::CommandResult rendered = RunCommand("groff -man -Tutf8 -P-cbou " + ShellQuote(PagePath(page)));
+    testing::CommandResult rendered = RunShellCommand("groff -man -Tutf8 -P-cbou " + ShellQuote(PagePath(page)));
     ASSERT_EQ(rendered.exit_code, 0);
     std::size_t begin = rendered.output.find("\nSYNOPSIS\n");
     std::size_t end = rendered.output.find("\nDESCRIPTION\n");

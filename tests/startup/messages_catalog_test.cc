@@ -1,9 +1,8 @@
 #include "startup/message_catalog.h"
 
-#include <fcntl.h>
-
 #include <gtest/gtest.h>
 
+#include "dos/host_files.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -112,10 +111,12 @@ TEST_F(CatalogueFileTest, WithoutProgramDirectoryTheCurrentDirectoryIsUsed) {
 
 TEST_F(CatalogueFileTest, MissingOrUnreadableFileIsNotLoaded) {
   EXPECT_FALSE(Load().loaded);
-  // A directory opened as a file cannot be read.
-  DosFile directory(::open(temp_.path().c_str(), O_RDONLY | O_DIRECTORY), "C:\\");
-  ASSERT_TRUE(directory.is_open());
-  EXPECT_FALSE(ReadMessageCatalog(directory).loaded);
+  // A file that is there but cannot be read (opened for appending only).
+  WriteCatalogue("001 One\r\n");
+  int error = 0;
+  DosFile unreadable(OpenHostAppend(temp_.path() / "KORVANT.MSG", error), "C:\\KORVANT.MSG");
+  ASSERT_TRUE(unreadable.is_open()) << error;
+  EXPECT_FALSE(ReadMessageCatalog(unreadable).loaded);
 }
 
 TEST_F(CatalogueFileTest, BadInputKeepsTheRules) {

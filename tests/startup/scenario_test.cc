@@ -1,19 +1,12 @@
 #include "startup/scenario.h"
 
-#include <fcntl.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator counts what it hands out (GCC ships no header for it).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 #include "dos/fatal_error.h"
+#include "dos/host_files.h"
+#include "support/allocated_bytes.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
 
@@ -139,9 +132,11 @@ TEST_F(ScenarioTest, WithoutProgramDirectoryABareNameIsLookedForHere) {
 }
 
 TEST_F(ScenarioTest, ReadErrorEndsTheProgram) {
-  // A directory opened as a file cannot be read.
-  DosFile file(::open((temp_.path() / "a").c_str(), O_RDONLY | O_DIRECTORY), "a");
-  ASSERT_TRUE(file.is_open());
+  // A file that is there but cannot be read (opened for appending only).
+  Write("a/T.SCE", "[S]\r\n");
+  int error = 0;
+  DosFile file(OpenHostAppend(temp_.path() / "a" / "T.SCE", error), "A:\\T.SCE");
+  ASSERT_TRUE(file.is_open()) << error;
   try {
     ReadScenario(file, "A:\\T.SCE");
     FAIL() << "no error";
@@ -175,16 +170,6 @@ TEST_F(ScenarioTest, BadInputStaysWithinTheRules) {
   }
 }
 
-// Bytes the allocator hands out now.
-std::size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
-
 // The index takes a few bytes per byte of a real scenario; a file made of headers or commas
 // only, which would take tens of bytes per byte, is a heap overflow instead.
 TEST_F(ScenarioTest, TheIndexStaysWithinAFewBytesPerByteOfTheFile) {
@@ -196,9 +181,9 @@ TEST_F(ScenarioTest, TheIndexStaysWithinAFewBytesPerByteOfTheFile) {
     for (int i = 0; i < 20; ++i) real += line + "\r\n";
   }
   Write("a/T.SCE", real);
-  std::size_t before = AllocatedBytes();
+  std::size_t before = testing::AllocatedBytes();
   LoadedScenario scenario = Load("T.SCE");
-  std::size_t used = AllocatedBytes() - before;
+  std::size_t used = testing::AllocatedBytes() - before;
   ASSERT_TRUE(scenario.index);
   EXPECT_EQ(scenario.index->back().items->size(), 20u * 18u);
   EXPECT_LE(used, 6 * real.size()) << used << " bytes for " << real.size();

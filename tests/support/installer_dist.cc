@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/host_files.h"
 #include "pack/writer/package_writer.h"
+#include "support/host_quirks.h"
 #include "support/run_command.h"
 
 namespace korvant::testing {
@@ -10,7 +12,7 @@ namespace korvant::testing {
 InstallerDist::InstallerDist() {
   std::filesystem::create_directories(dist());
   std::filesystem::create_directories(drive_c());
-  std::filesystem::create_symlink(KORVANT_BINARY, program());
+  program_ = PlaceProgram(KORVANT_BINARY, dist(), "SETUP");
 }
 
 void InstallerDist::Pack(const PackageModel& model) {
@@ -23,35 +25,34 @@ void InstallerDist::Write(const std::string& name, std::string_view content) con
 }
 
 std::vector<std::string> InstallerDist::Arguments(const std::vector<std::string>& extra) const {
-  std::vector<std::string> args{"--drive=C=" + drive_c().string()};
+  std::vector<std::string> args{"--drive=C=" + Utf8Of(drive_c())};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
 
-std::string InstallerDist::Command(const std::vector<std::string>& extra) const {
-  // exec: a shell that puts the command in the background knows the program's own process.
-  std::string command = "cd " + ShellQuote(drive_c().string()) + " && exec " + ShellQuote(program().string());
-  for (const std::string& arg : Arguments(extra)) command.append(" ").append(ShellQuote(arg));
-  return command + " < /dev/null";
+Command InstallerDist::Command(const std::vector<std::string>& extra) const {
+  testing::Command command;
+  command.args.push_back(Utf8Of(program()));
+  for (const std::string& arg : Arguments(extra)) command.args.push_back(arg);
+  command.directory = drive_c();
+  return command;
 }
 
-std::string InstallerDist::ScriptedCommand(const std::string& script,
-                                           const std::vector<std::string>& extra) const {
+Command InstallerDist::ScriptedCommand(const std::string& script, const std::vector<std::string>& extra) const {
   std::filesystem::path script_file = temp.Write("screen.script", script);
-  std::string command;
-  command.append("cd ").append(ShellQuote(drive_c().string())).append(" && ");
-  command.append(ShellQuote(program().string()));
-  command.append(" --input-script=").append(ShellQuote(script_file.string()));
-  command.append(" --dump-screen=").append(ShellQuote((temp.path() / "last.screen").string()));
-  for (const std::string& arg : Arguments(extra)) command.append(" ").append(ShellQuote(arg));
-  return command + " < /dev/null";
+  testing::Command command = Command({"--input-script=" + Utf8Of(script_file),
+                                      "--dump-screen=" + Utf8Of(temp.path() / "last.screen")});
+  command.args.insert(command.args.end(), extra.begin(), extra.end());
+  return command;
 }
 
 CommandResult InstallerDist::InstallByScenario(const std::string& then) const {
-  return RunCommand("timeout 60 sh -c " + ShellQuote(ScriptedCommand(R"(
+  testing::Command command = ScriptedCommand(R"(
     expect Instalace podle scenáře
     key Enter
-  )" + then, {"/SCE:TYP.SCE"})));
+  )" + then, {"/SCE:TYP.SCE"});
+  command.timeout_seconds = 60;
+  return RunCommand(command);
 }
 
 PackageModel ProgramPackage() {

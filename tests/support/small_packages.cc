@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pack/manifest/manifest.h"
+#include "support/host_quirks.h"
 
 namespace korvant::testing {
 
@@ -13,6 +14,7 @@ PackageModel DemoPackage() {
   std::vector<std::string> problems;
   EXPECT_TRUE(ReadManifest(std::filesystem::path(KORVANT_SOURCE_DIR) / "examples/demo/demo.toml", model, problems))
       << (problems.empty() ? "" : problems.front());
+  AdaptDemoToHost(model);
   return model;
 }
 

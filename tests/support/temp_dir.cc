@@ -23,16 +23,17 @@ TempDir::TempDir() {
   throw std::runtime_error("no temporary directory can be made");
 }
 
-TempDir::~TempDir() {
+void RemoveTree(const std::filesystem::path& root) {
   std::error_code ec;
-  // Read-only files and directories must not keep the tree alive.
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code ignored;
     std::filesystem::permissions(it->path(), std::filesystem::perms(0755), ignored);
   }
-  std::filesystem::remove_all(path_, ec);
+  std::filesystem::remove_all(root, ec);
 }
+
+TempDir::~TempDir() { RemoveTree(path_); }
 
 std::filesystem::path TempDir::Write(const std::string& relative, std::string_view content) const {
   std::filesystem::path file = path_ / HostPathFromUtf8(relative);

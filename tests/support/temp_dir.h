@@ -7,6 +7,10 @@
 
 namespace korvant::testing {
 
+// Removes a tree whatever it holds: Windows removes no read-only file, so every entry is
+// made writable first.
+void RemoveTree(const std::filesystem::path& root);
+
 class TempDir {
  public:
   TempDir();

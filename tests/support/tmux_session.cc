@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/run_command.h"
+#include "support/shell_command.h"
 
 namespace korvant {
 namespace {

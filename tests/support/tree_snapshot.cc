@@ -1,19 +1,20 @@
 #include "support/tree_snapshot.h"
 
-#include <sys/xattr.h>
-
 #include <fstream>
 #include <sstream>
+
+#include "dos/host_files.h"
 
 namespace korvant::testing {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string DosAttributeXattr(const fs::path& path) {
-  char value[64];
-  ssize_t size = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-  return size < 0 ? std::string("-") : std::string(value, static_cast<std::size_t>(size));
+// The DOS attributes as the host keeps them (user.DOSATTRIB and the mode on POSIX).
+std::string DosAttributes(const fs::path& path) {
+  HostEntry entry;
+  if (!LookAtHostPath(path, entry)) return "-";
+  return std::to_string(HostAttributes(path, entry));
 }
 
 std::string Contents(const fs::path& path) {
@@ -28,7 +29,8 @@ std::string Contents(const fs::path& path) {
 TreeSnapshot SnapshotTree(const fs::path& root, fs::file_time_type made_after) {
   TreeSnapshot snapshot;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    std::string relative = fs::relative(entry.path(), root).string();
+    std::u8string generic = fs::relative(entry.path(), root).generic_u8string();
+    std::string relative(generic.begin(), generic.end());
     auto permissions = static_cast<unsigned>(entry.symlink_status().permissions());
     std::ostringstream line;
     if (entry.is_directory()) {
@@ -36,7 +38,7 @@ TreeSnapshot SnapshotTree(const fs::path& root, fs::file_time_type made_after) {
     } else {
       fs::file_time_type stamp = fs::last_write_time(entry.path());
       line << "file perms " << std::oct << permissions << std::dec << " attr "
-           << DosAttributeXattr(entry.path()) << " time ";
+           << DosAttributes(entry.path()) << " time ";
       if (stamp > made_after) {
         line << "new";
       } else {

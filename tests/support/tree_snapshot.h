@@ -1,7 +1,6 @@
 #pragma once
 // A directory tree as a test compares it with another: every entry below the root with its
-// kind, bytes, time stamp, permissions and DOS attributes (the user.DOSATTRIB extended
-// attribute), so that two installations can be told to have made the same tree.
+// kind, bytes, time stamp, permissions and DOS attributes, so that two installations can be told to have made the same tree.
 
 #include <filesystem>
 #include <map>

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "generated_files_fixture.h"
 #include "system/file_template.h"
-#include "system_fixture.h"
 
 namespace korvant {
 namespace {
 
-BlockLog TwoBlocks() {
-  BlockLog log;
-  RecordBlock(log, "BASE", "C:\\APP", true);
-  RecordBlock(log, "Docs", "D:\\B", false);
-  return log;
-}
+using testing::GeneratedFilesTest;
+using testing::TwoBlocks;
 
 TEST(FileTemplateTest, Markers) {
   struct Case {
@@ -52,20 +48,6 @@ TEST(FileTemplateTest, Markers) {
   }
 }
 
-class GeneratedFilesTest : public ::testing::Test, public testing::SystemFixture {
- protected:
-  GeneratedFilesTest() {
-    *installer.run.block_log = TwoBlocks();
-    installer.block.target_dir = "C:\\APP";
-    installer.block.block_title = "Program";
-    std::filesystem::create_directories(temp.path() / "c/APP");
-  }
-  void Template(const char* name, std::string data) {
-    installer.block.output_file_name = name;
-    installer.block.output_file_data = std::move(data);
-  }
-};
-
 TEST_F(GeneratedFilesTest, LastGeneratedNameInTheFirstAndSecondFile) {
   Template("A.BAT", "CALL $255\r\n");
   EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
@@ -96,24 +78,6 @@ TEST_F(GeneratedFilesTest, FilesThatAreNotWritten) {
   EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
   EXPECT_TRUE(installer.run.last_generated_name.empty());
   EXPECT_TRUE(prompts.boxes.empty());
-}
-
-// A link in the generated file's place is replaced; one in its folder's place that leads out
-// of the drive keeps the file from being written there.
-TEST_F(GeneratedFilesTest, LinksAreNeverWrittenThrough) {
-  Write("outside/VICTIM.BAT", "victim");
-  std::filesystem::create_symlink(temp.path() / "outside/VICTIM.BAT", temp.path() / "c/APP/START.BAT");
-  std::filesystem::create_symlink(temp.path() / "outside", temp.path() / "c/APP/OUT");
-  Template("START.BAT", "SET X=$1");
-  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
-  EXPECT_FALSE(std::filesystem::is_symlink(temp.path() / "c/APP/START.BAT"));
-  EXPECT_EQ(Read("c/APP/START.BAT"), "SET X=C:\\APP");
-  Template("OUT\\VICTIM.BAT", "SET X=$1");
-  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
-  Template("OUT\\NEW.BAT", "SET X=$1");
-  EXPECT_TRUE(WriteGeneratedFile(installer.change(), installer.block, installer.block_log(), installer.run.last_generated_name));
-  EXPECT_EQ(Read("outside/VICTIM.BAT"), "victim");
-  EXPECT_FALSE(Exists("outside/NEW.BAT"));
 }
 
 TEST_F(GeneratedFilesTest, ConfirmedTemplateWithoutAnExistingFileAsksNothing) {

@@ -1,13 +1,13 @@
 #include "ui/unpack_dialog.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "engine/block_data.h"
 #include "engine/overall_progress.h"
 #include "pack/written_package.h"
 #include "package/block_header.h"
 #include "dos/dos_time.h"
+#include "dos/host_files.h"
 #include "support/shell_fixture.h"
 
 namespace korvant {
@@ -174,9 +174,9 @@ struct HostFacts {
 };
 
 HostFacts Facts(const std::filesystem::path& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return {st.st_mtime, (st.st_mode & S_IWUSR) != 0, st.st_size};
+  HostEntry entry;
+  EXPECT_TRUE(LookAtHostPath(path, entry)) << path;
+  return {entry.modified, entry.writable, entry.size};
 }
 
 // Esc while a large file is written asks; Ne goes on without loss, Ano ends the run and

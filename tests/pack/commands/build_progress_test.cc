@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/run_command.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -75,10 +75,10 @@ TEST(BuildProgressTest, ShownOnATerminalOnly) {
                       " --output " + testing::ShellQuote((temp.path() / "out").string());
   // `script` gives the command a terminal and copies what it shows.
   auto on_terminal = [](const std::string& command) {
-    return testing::RunCommand("script -qfec " + testing::ShellQuote(command) + " /dev/null </dev/null");
+    return testing::RunShellCommand("script -qfec " + testing::ShellQuote(command) + " /dev/null </dev/null");
   };
 
-  testing::CommandResult piped = testing::RunCommand(build + " 2>" + testing::ShellQuote((temp.path() / "err").string()));
+  testing::CommandResult piped = testing::RunShellCommand(build + " 2>" + testing::ShellQuote((temp.path() / "err").string()));
   EXPECT_EQ(piped.exit_code, 0);
   EXPECT_EQ(temp.Read("err"), "");
   EXPECT_NE(piped.output.find("\n1 volume, 2 files: 10 bytes packed into "), std::string::npos) << piped.output;

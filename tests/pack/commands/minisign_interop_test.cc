@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/run_command.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 
 namespace korvant {
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CommandResult;
-using testing::RunCommand;
+using testing::RunShellCommand;
 using testing::ShellQuote;
 
 class MinisignInteropTest : public ::testing::Test {
@@ -31,7 +31,7 @@ class MinisignInteropTest : public ::testing::Test {
   // environment unless `password` is given.
   CommandResult Pack(const std::string& arguments, const char* password = nullptr) const {
     std::string environment = password ? "KORVANT_SIGN_PASSWORD=" + ShellQuote(password) + " " : "";
-    return RunCommand("cd " + ShellQuote(temp_.path().string()) + " && env -u KORVANT_SIGN_PASSWORD " + environment +
+    return RunShellCommand("cd " + ShellQuote(temp_.path().string()) + " && env -u KORVANT_SIGN_PASSWORD " + environment +
                       "setsid -w " + ShellQuote(KORVANT_PACK_BINARY) + " " + arguments + " </dev/null");
   }
   CommandResult Build(const std::string& options, const char* password = nullptr) const {
@@ -39,11 +39,11 @@ class MinisignInteropTest : public ::testing::Test {
   }
   // minisign -V on the checksum file with `public_key`.
   CommandResult MinisignVerify(const std::string& public_key) const {
-    return RunCommand("minisign -V -m " + Path("out/SETUP.SHA256") + " -p " + Path(public_key));
+    return RunShellCommand("minisign -V -m " + Path("out/SETUP.SHA256") + " -p " + Path(public_key));
   }
   // minisign -S of the checksum file with `secret_key`, the password on its input.
   CommandResult MinisignSign(const std::string& secret_key, const std::string& password = "") const {
-    return RunCommand("printf '%s\\n' " + ShellQuote(password) + " | minisign -S -m " + Path("out/SETUP.SHA256") +
+    return RunShellCommand("printf '%s\\n' " + ShellQuote(password) + " | minisign -S -m " + Path("out/SETUP.SHA256") +
                       " -s " + Path(secret_key) + " -t 'signed by minisign'");
   }
   CommandResult Verify(const std::string& public_key) const {
@@ -55,7 +55,7 @@ class MinisignInteropTest : public ::testing::Test {
 TEST_F(MinisignInteropTest, Sha256sumChecksWhatBuildWrites) {
   CommandResult build = Build("");
   ASSERT_EQ(build.exit_code, 0) << build.output;
-  CommandResult check = RunCommand("cd " + Path("out") + " && sha256sum -c SETUP.SHA256");
+  CommandResult check = RunShellCommand("cd " + Path("out") + " && sha256sum -c SETUP.SHA256");
   EXPECT_EQ(check.exit_code, 0) << check.output;
   EXPECT_EQ(check.output, "SETUP1.PAK: OK\nSETUP1.CTX: OK\nKORVANT.MSG: OK\n");
 
@@ -72,7 +72,7 @@ TEST_F(MinisignInteropTest, UnencryptedKeysBothWays) {
   struct stat secret {};
   ASSERT_EQ(stat((temp_.path() / "our.key").c_str(), &secret), 0);
   EXPECT_EQ(secret.st_mode & 0777, 0600u);
-  ASSERT_EQ(RunCommand("minisign -G -W -p " + Path("their.pub") + " -s " + Path("their.key")).exit_code, 0);
+  ASSERT_EQ(RunShellCommand("minisign -G -W -p " + Path("their.pub") + " -s " + Path("their.key")).exit_code, 0);
 
   // Ours signs, minisign checks; minisign signs with our key, ours checks.
   CommandResult build = Build("--sign=our.key");
@@ -104,7 +104,7 @@ TEST_F(MinisignInteropTest, EncryptedKeysBothWays) {
   ASSERT_EQ(sign.exit_code, 0) << sign.output;
   EXPECT_EQ(Verify("our.pub").exit_code, 0);
 
-  ASSERT_EQ(RunCommand("printf 'theirs\\ntheirs\\n' | minisign -G -p " + Path("their.pub") + " -s " +
+  ASSERT_EQ(RunShellCommand("printf 'theirs\\ntheirs\\n' | minisign -G -p " + Path("their.pub") + " -s " +
                        Path("their.key")).exit_code,
             0);
   CommandResult build = Build("--sign=their.key", "theirs");

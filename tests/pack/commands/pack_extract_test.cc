@@ -1,13 +1,13 @@
 #include "pack/commands/pack_extract.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 
 #include "pack/manifest/manifest.h"
 #include "dos/dos_services.h"
 #include "dos/dos_time.h"
+#include "dos/host_files.h"
 #include "support/temp_dir.h"
 #include "pack/written_package.h"
 
@@ -41,10 +41,11 @@ std::map<std::string, FileFacts> ReadTree(const fs::path& root) {
   std::map<std::string, FileFacts> tree;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    struct stat st {};
-    ::stat(entry.path().c_str(), &st);
-    tree[entry.path().lexically_relative(root).generic_string()] =
-        FileFacts{ReadHostFile(entry.path()), PackDosDateTime(st.st_mtime), !(st.st_mode & S_IWUSR)};
+    HostEntry facts;
+    EXPECT_TRUE(LookAtHostPath(entry.path(), facts)) << entry.path();
+    std::u8string relative = entry.path().lexically_relative(root).generic_u8string();
+    tree[std::string(relative.begin(), relative.end())] =
+        FileFacts{ReadHostFile(entry.path()), PackDosDateTime(facts.modified), !facts.writable};
   }
   return tree;
 }
@@ -174,52 +175,6 @@ TEST(PackExtractTest, NamesLeadingOutOfTheirDirectoryAreRefused) {
     // Verify reports the files and subdirectories; a block name is no path to it.
     CommandRun verify = RunVerify(package.volumes[0]);
     EXPECT_EQ(verify.exit_code, c.block_name == ".." ? 0 : 1) << verify.err;
-  }
-}
-
-// Links planted in the output directory: one in a file's place is replaced by the file, one
-// in a subdirectory's place that leads out of the output directory takes none of its files,
-// and nothing outside changes.
-TEST(PackExtractTest, LinksInTheOutputAreNeverFollowed) {
-  TempDir temp;
-  PackageModel model;
-  BlockModel& block = model.blocks.emplace_back();
-  block.title = "Block";
-  block.name = "B";
-  block.stream = {PackedFile{"OK.TXT", 0x21, 0x21000000, "ok", std::nullopt}, EnterSubdir{"SUB"},
-                  PackedFile{"X.TXT", 0x20, 0, "x", std::nullopt}, LeaveSubdir{}};
-  fs::create_directories(temp.path() / "pkg");
-  testing::WrittenPackage package = WriteTestPackage(model, temp.path() / "pkg");
-  temp.Write("outside/VICTIM.TXT", "victim");
-  fs::create_directories(temp.path() / "out/B");
-  fs::create_symlink(temp.path() / "outside/VICTIM.TXT", temp.path() / "out/B/OK.TXT");
-  fs::create_symlink(temp.path() / "outside", temp.path() / "out/B/SUB");
-  struct stat before {};
-  ASSERT_EQ(::stat((temp.path() / "outside/VICTIM.TXT").c_str(), &before), 0);
-
-  CommandRun run = RunExtract(package.volumes[0], temp.path() / "out");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "Nelze otevřít soubor C:\\B\\SUB\\X.TXT"));
-  EXPECT_FALSE(fs::is_symlink(temp.path() / "out/B/OK.TXT"));
-  EXPECT_EQ(ReadHostFile(temp.path() / "out/B/OK.TXT"), "ok");
-  EXPECT_EQ(ReadTree(temp.path() / "outside"), (std::map<std::string, FileFacts>{
-                                                   {"VICTIM.TXT", {"victim", PackDosDateTime(before.st_mtime), false}}}));
-}
-
-// A FIFO where a volume should be is a missing volume for every command, never a wait.
-TEST(PackExtractTest, FifoVolumeIsMissing) {
-  TempDir temp;
-  testing::WrittenPackage package = WriteTestPackage(testing::MixedPackage(), temp.path());
-  ASSERT_GT(package.volumes.size(), 1u);
-  for (const fs::path& volume : {package.volumes[0], package.volumes[1]}) {
-    SCOPED_TRACE(volume.filename().string());
-    fs::rename(volume, temp.path() / "saved");
-    ASSERT_EQ(::mkfifo(volume.c_str(), 0600), 0);
-    EXPECT_NE(testing::RunList(package.volumes[0]).exit_code, 0);
-    EXPECT_NE(RunVerify(package.volumes[0]).exit_code, 0);
-    EXPECT_NE(RunExtract(package.volumes[0], temp.path() / "out").exit_code, 0);
-    fs::remove(volume);
-    fs::rename(temp.path() / "saved", volume);
   }
 }
 

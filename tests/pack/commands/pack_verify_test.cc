@@ -298,8 +298,8 @@ TEST(PackVerifyTest, CatalogueThatDisagreesWithThePackage) {
     WrittenPackage package = WriteTestPackage(c.package(), temp.path());
     fs::create_directory(temp.path() / "other");
     WrittenPackage other = WriteTestPackage(c.catalogue(), temp.path() / "other");
-    fs::copy_file(temp.path() / "other" / "SETUP1.CTX", temp.path() / "SETUP1.CTX",
-                  fs::copy_options::overwrite_existing);
+    fs::remove(temp.path() / "SETUP1.CTX");
+    fs::copy_file(temp.path() / "other" / "SETUP1.CTX", temp.path() / "SETUP1.CTX");
     CommandRun run = RunVerify(package.volumes[0]);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
