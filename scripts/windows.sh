@@ -51,3 +51,9 @@ if [ -x "$linux_pack" ]; then
   diff -r "$work/linux-extracted" "$work/windows-extracted"
   echo "korvant-pack.exe and korvant-pack make the same package and extract each other's"
 fi
+
+# The demo walked in a terminal by both builds with the same keys: the same screens, the same
+# installed tree.
+if [ -x build/asan/korvant ]; then
+  scripts/windows_demo_walk.sh
+fi
