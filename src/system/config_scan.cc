@@ -59,6 +59,9 @@ std::optional<ConfigEdit> DecideConfigEdit(ConfigKind kind, ConfigScan scan, uin
     if (!has_key) return ConfigEdit{0, false, scan.section_line};
   }
   if (KeyLineValue(scan.key_text) < static_cast<int32_t>(required)) {
+    // A key on the section's own header line: replacing that line would take the header
+    // with it, and the new key would land in the section before.
+    if (scan.key_line == scan.section_line) return ConfigEdit{0, false, scan.key_line};
     return ConfigEdit{scan.key_line, false, 0};
   }
   return std::nullopt;

@@ -71,6 +71,8 @@ TEST_F(ConfigFilesTest, ConfigSysEdits) {
        "[MENU]\r\n[COMMON]\r\nFILES = 40\r\n[B]\r\nFILES=99\r\n"},
       {"[COMMON] without [MENU] appends at the end", "[COMMON]\r\nDOS=HIGH\r\n[X]\r\n",
        "[COMMON]\r\nDOS=HIGH\r\n[X]\r\nFILES = 40\r\n"},
+      {"FILES on the [COMMON] line itself: the header stays, the key follows it",
+       "[MENU]\r\n[COMMON] FILES=10\r\nX\r\n", "[MENU]\r\n[COMMON] FILES=10\r\nFILES = 40\r\nX\r\n"},
       {"an empty file", "", "FILES = 40\r\n"},
       {"lone line ends", "A\nFILES=1\rB", "A\r\nFILES = 40\r\nB\r\n"},
   };
@@ -224,6 +226,7 @@ TEST_F(ConfigFilesTest, SystemIni) {
       {"[boot]\r\n[386enh]\r\nA=1\r\n", 40, "[boot]\r\n[386enh]\r\nPerVMFiles=40\r\nA=1\r\n"},
       {"[386Enh]\r\nPerVMFiles=30\r\n", 300, "[386Enh]\r\nPerVMFiles=225\r\n"},
       {"[386Enh]\r\nPerVMFiles=225\r\n", 300, nullptr},
+      {"[386Enh] PerVMFiles=30\r\nA=1\r\n", 40, "[386Enh] PerVMFiles=30\r\nPerVMFiles=40\r\nA=1\r\n"},
       // A PerVMFiles outside [386Enh] is not the setting.
       {"[x]\r\nPerVMFiles=30\r\n[386Enh]\r\nB=2\r\n[y]\r\nPerVMFiles=1\r\n", 40,
        "[x]\r\nPerVMFiles=30\r\n[386Enh]\r\nPerVMFiles=40\r\nB=2\r\n[y]\r\nPerVMFiles=1\r\n"},
