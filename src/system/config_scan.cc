@@ -30,7 +30,9 @@ void ConfigScanner::Line(std::string_view line) {
       scan_.other_section = false;
     }
     if (Contains(upper, "[MENU]")) scan_.menu_line = number_;
-    if (Contains(upper, "FILES")) {
+    // A line that opens another section after [COMMON] belongs to that section.
+    bool own_line = scan_.section_line == 0 || !scan_.other_section;
+    if (own_line && Contains(upper, "FILES")) {
       scan_.key_line = number_;
       scan_.key_text = upper;
     }
@@ -59,9 +61,9 @@ std::optional<ConfigEdit> DecideConfigEdit(ConfigKind kind, ConfigScan scan, uin
     if (!has_key) return ConfigEdit{0, false, scan.section_line};
   }
   if (KeyLineValue(scan.key_text) < static_cast<int32_t>(required)) {
-    // A key on the section's own header line: replacing that line would take the header
-    // with it, and the new key would land in the section before.
-    if (scan.key_line == scan.section_line) return ConfigEdit{0, false, scan.key_line};
+    // A key on a section's header line: replacing that line would take the header with
+    // it, and the section's lines would join the one before.
+    if (Contains(scan.key_text, "[")) return ConfigEdit{0, false, scan.key_line};
     return ConfigEdit{scan.key_line, false, 0};
   }
   return std::nullopt;

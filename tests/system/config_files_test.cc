@@ -73,6 +73,11 @@ TEST_F(ConfigFilesTest, ConfigSysEdits) {
        "[COMMON]\r\nDOS=HIGH\r\n[X]\r\nFILES = 40\r\n"},
       {"FILES on the [COMMON] line itself: the header stays, the key follows it",
        "[MENU]\r\n[COMMON] FILES=10\r\nX\r\n", "[MENU]\r\n[COMMON] FILES=10\r\nFILES = 40\r\nX\r\n"},
+      {"FILES on the header of a section after [COMMON] is that section's",
+       "[MENU]\r\n[COMMON]\r\nFILES=10\r\n[B] FILES=5\r\nFILES=7\r\n",
+       "[MENU]\r\n[COMMON]\r\nFILES = 40\r\n[B] FILES=5\r\nFILES=7\r\n"},
+      {"FILES on another section's header without [COMMON]: the header stays",
+       "[A] FILES=5\r\nX\r\n", "[A] FILES=5\r\nFILES = 40\r\nX\r\n"},
       {"an empty file", "", "FILES = 40\r\n"},
       {"lone line ends", "A\nFILES=1\rB", "A\r\nFILES = 40\r\nB\r\n"},
   };
