@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dos/host_files.h"
-#include "integrity/sha256.h"
+#include "support/install_log_records.h"
 #include "support/installer_dist.h"
 #include "support/run_command.h"
 #include "support/small_packages.h"
@@ -23,25 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::FileSha256;
 using testing::InstallerDist;
+using testing::ReadLogRecords;
 using testing::RunCommand;
-
-std::vector<json> ReadLog(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<json> records;
-  for (std::string line; std::getline(in, line);) {
-    json record = json::parse(line, nullptr, false);
-    EXPECT_FALSE(record.is_discarded()) << line;
-    records.push_back(record);
-  }
-  return records;
-}
-
-std::string FileSha256(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return HexText(Sha256Of({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
-}
 
 // The installer run from drive C: with no terminal.
 testing::CommandResult Korvant(const InstallerDist& dist, const std::vector<std::string>& args) {
@@ -54,7 +39,7 @@ TEST(InstallLogE2eTest, TheDemoLogListsEveryFileOfTheTreeWithItsHash) {
   fs::path log = dist.temp.path() / "install.log";
   auto run = Korvant(dist, {"--unattended", "--log=" + Utf8Of(log)});
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  std::vector<json> records = ReadLog(log);
+  std::vector<json> records = ReadLogRecords(log);
   ASSERT_GE(records.size(), 2u);
   EXPECT_EQ(records.front()["type"], "start");
   EXPECT_EQ(records.back()["type"], "end");

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "integrity/sha256.h"
+#include "support/install_log_records.h"
 #include "support/installer_dist.h"
 #include "support/shell_command.h"
 #include "support/small_packages.h"
@@ -18,25 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::FileSha256;
 using testing::InstallerDist;
+using testing::ReadLogRecords;
 using testing::ShellQuote;
-
-std::vector<json> ReadLog(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<json> records;
-  for (std::string line; std::getline(in, line);) {
-    json record = json::parse(line, nullptr, false);
-    EXPECT_FALSE(record.is_discarded()) << line;
-    records.push_back(record);
-  }
-  return records;
-}
-
-std::string FileSha256(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return HexText(Sha256Of({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
-}
 
 // A block of many files, big enough that the run can be killed while it unpacks.
 PackageModel ManyFiles(int count) {
@@ -65,7 +50,7 @@ TEST(InstallLogE2eTest, ARunKilledHalfwayLeavesALogOfWhatItFinished) {
                         "  [ \"$(grep -c '\"type\":\"file\"' " + ShellQuote(log.string()) + " 2>/dev/null)\" -ge 5 ] && break; "
                         "  sleep 0.01; done; kill -9 $pid; wait $pid; echo status=$?");
   ASSERT_NE(run.output.find("status=137"), std::string::npos) << run.output;
-  std::vector<json> records = ReadLog(log);
+  std::vector<json> records = ReadLogRecords(log);
   ASSERT_FALSE(records.empty());
   EXPECT_NE(records.back()["type"], "end");
   const json* last_file = nullptr;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "support/temp_dir.h"
+#include "support/manifest_fixture.h"
 #include "text/cp852.h"
 
 namespace korvant {
@@ -12,24 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ManifestTest : public ::testing::Test {
- protected:
-  void WriteFile(const std::string& name, const std::string& text) { dir_.Write(name, text); }
-
-  // The problems of a manifest with this text, joined by new lines.
-  std::string Problems(const std::string& text) {
-    WriteFile("m.toml", text);
-    PackageModel model;
-    std::vector<std::string> problems;
-    bool ok = ReadManifest(dir_.path() / "m.toml", model, problems);
-    std::string joined;
-    for (const std::string& p : problems) joined += p.substr(p.find("m.toml")) + "\n";
-    EXPECT_EQ(ok, problems.empty());
-    return joined;
-  }
-
-  testing::TempDir dir_;
-};
+class ManifestTest : public testing::ManifestFixture {};
 
 std::string Cp852(std::string_view utf8) { return Utf8ToCp852(utf8).value(); }
 

@@ -6,35 +6,18 @@
 #include <fstream>
 
 #include "pack/manifest/manifest.h"
-#include "support/temp_dir.h"
+#include "support/manifest_fixture.h"
 
 namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ManifestSpecialFilesTest : public ::testing::Test {
- protected:
-  void WriteFile(const std::string& name, const std::string& text) { dir_.Write(name, text); }
-
-  // The problems of a manifest with this text, joined by new lines.
-  std::string Problems(const std::string& text) {
-    WriteFile("m.toml", text);
-    PackageModel model;
-    std::vector<std::string> problems;
-    bool ok = ReadManifest(dir_.path() / "m.toml", model, problems);
-    std::string joined;
-    for (const std::string& p : problems) joined += p.substr(p.find("m.toml")) + "\n";
-    EXPECT_EQ(ok, problems.empty());
-    return joined;
-  }
-
-  testing::TempDir dir_;
-};
+class ManifestUnreadableHostFilesTest : public testing::ManifestFixture {};
 
 // A host file that is no regular file, or too large for its key, is refused with the
 // manifest's line before anything is read: a FIFO would block for ever, /dev/zero never ends.
-TEST_F(ManifestSpecialFilesTest, HostFilesThatCannotBeRead) {
+TEST_F(ManifestUnreadableHostFilesTest, HostFilesThatCannotBeRead) {
   fs::create_directory(dir_.path() / "folder");
   ASSERT_EQ(::mkfifo((dir_.path() / "fifo").c_str(), 0600), 0);
   std::ofstream(dir_.path() / "huge.txt").close();
