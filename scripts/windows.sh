@@ -30,7 +30,9 @@ cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE= "${launcher[@]}" >/dev/null
 # Building the tests lists them by running them under wine. One job per processor.
 cmake --build build/win -j "$(nproc)"
-ctest --test-dir build/win --output-on-failure -j2 "$@"
+# Now and then wine fails to start a program at all: the test ends at once with no output
+# and passes when run again. A failing test gets one more run; one that fails twice fails.
+ctest --test-dir build/win --output-on-failure -j2 --repeat until-pass:2 "$@"
 
 # The demo package made by korvant-pack.exe is the one the Linux build makes, byte for byte, and
 # each build extracts the other's. The Linux build is the one scripts/test.sh leaves.
